@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $VELQUO_BUILD_DIR) with the given extra CMake options.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${VELQUO_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"

@@ -1,0 +1,49 @@
+#include "cli/Arguments.h"
+
+#include "text/Numbers.h"
+
+namespace velquo {
+
+std::optional<std::string> ParsedArguments::Get(const std::string& name) const {
+    const auto found = Options.find(name);
+    if (found == Options.end()) return std::nullopt;
+    return found->second;
+}
+
+int ParsedArguments::IntegerOr(const std::string& name, int fallback) const {
+    const std::optional<std::string> text = Get(name);
+    if (!text) return fallback;
+    const std::optional<int32_t> value = ParseWholeNumber(*text);
+    if (!value) throw UsageError(name + " needs a whole number, not \"" + *text + "\"");
+    return *value;
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.Paths.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg, value;
+        if (const size_t equals = arg.find('='); equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            value = args[++i];
+        }
+        if (!known.count(name)) throw UsageError("unknown option " + name);
+        parsed.Options[name] = value;
+    }
+    if (parsed.Paths.empty()) throw UsageError("no picture or folder given");
+    return parsed;
+}
+
+}  // namespace velquo

@@ -1,0 +1,32 @@
+#pragma once
+// Parsing of the command line's options: "--name value" pairs, then the paths.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velquo {
+
+// A usage error; what() says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ParsedArguments {
+    std::map<std::string, std::string> Options;  // "--percent" -> "50"
+    std::vector<std::string> Paths;
+
+    std::optional<std::string> Get(const std::string& name) const;
+    // The option as a whole number, or fallback when absent; UsageError when it is no number.
+    int IntegerOr(const std::string& name, int fallback) const;
+};
+
+// Splits args (after the sub-command) into known options, each taking one value, and paths.
+// "--" ends the options. An unknown option, a missing value or no path at all is a UsageError.
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known);
+
+}  // namespace velquo

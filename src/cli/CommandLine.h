@@ -1,0 +1,11 @@
+#pragma once
+
+namespace velquo {
+
+// Exit codes of the command line.
+enum ExitCode { ExitAllWritten = 0, ExitSomeFailed = 1, ExitUsage = 2 };
+
+// Runs `velquo <sub-command> ...` without a window and returns its exit code.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace velquo

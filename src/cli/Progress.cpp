@@ -1,0 +1,50 @@
+#include "cli/Progress.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define VELQUO_ISATTY _isatty
+#define VELQUO_FILENO _fileno
+#else
+#include <unistd.h>
+#define VELQUO_ISATTY isatty
+#define VELQUO_FILENO fileno
+#endif
+
+namespace velquo {
+
+Progress::Progress(int total, std::FILE* stream)
+    : total_(total), stream_(stream), terminal_(VELQUO_ISATTY(VELQUO_FILENO(stream)) != 0) {}
+
+void Progress::Advance() {
+    ++done_;
+    Draw();
+}
+
+void Progress::Fail(const std::string& source, const std::string& reason) {
+    Clear();
+    std::fprintf(stream_, "velquo: %s: %s\n", source.c_str(), reason.c_str());
+    Draw();
+}
+
+void Progress::Summary(const std::string& text) {
+    Clear();
+    std::fprintf(stream_, "%s\n", text.c_str());
+}
+
+void Progress::Clear() {
+    if (!drawn_) return;
+    std::fprintf(stream_, "\r\033[K");
+    drawn_ = false;
+}
+
+void Progress::Draw() {
+    if (!terminal_ || total_ <= 0) return;
+    constexpr int Width = 30;
+    const int filled = done_ * Width / total_;
+    std::fprintf(stream_, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(), std::string(Width - filled, ' ').c_str(),
+                 done_, total_);
+    std::fflush(stream_);
+    drawn_ = true;
+}
+
+}  // namespace velquo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace velquo {
+
+// Progress of a command on standard error: a bar redrawn in place on a terminal, nothing
+// otherwise. Failure lines and the summary are printed whatever the stream is.
+class Progress {
+public:
+    Progress(int total, std::FILE* stream = stderr);
+    void Advance();
+    void Fail(const std::string& source, const std::string& reason);
+    void Summary(const std::string& text);
+
+private:
+    void Clear();
+    void Draw();
+
+    int total_;
+    int done_ = 0;
+    std::FILE* stream_;
+    bool terminal_;
+    bool drawn_ = false;
+};
+
+}  // namespace velquo

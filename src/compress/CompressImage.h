@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velquo {
+
+// The target size has a side of 0: there is no picture to encode, so no file is written.
+class EmptyTargetError : public std::runtime_error {
+public:
+    EmptyTargetError(int32_t width, int32_t height);
+};
+
+// Decodes the source, composes it over white, scales it to FitSize's target by area averaging,
+// encodes it with the JPEG writer at quality and replaces outputPath with the result in one step.
+// Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
+// outputPath as it was.
+void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality, uint8_t sizeMode,
+                   int32_t sizeValue);
+
+}  // namespace velquo

@@ -1,0 +1,52 @@
+#pragma once
+// Compression workers in groups of five. Jobs are taken from the bottom of their list upwards
+// (position p is the job at index count - 1 - p); a group starts only when every worker of the
+// group before it has ended, from within the hook of the one that ended last. Everything here runs
+// on the main thread.
+
+#include <functional>
+#include <vector>
+
+#include "compress/CompressJob.h"
+#include "compress/MainThread.h"
+#include "compress/Thread.h"
+
+namespace velquo {
+
+class GroupedWorkers {
+public:
+    static constexpr int GroupSize = 5;
+
+    // Called on the main thread for every ended worker, after DoneCount has counted it.
+    using WorkerEnded = std::function<void(MyThread&)>;
+
+    GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread, WorkerEnded onEnded);
+    GroupedWorkers(const GroupedWorkers&) = delete;
+    GroupedWorkers& operator=(const GroupedWorkers&) = delete;
+
+    // Starts group 0. With no jobs the run is finished at once.
+    void Start();
+
+    int TotalCount() const { return static_cast<int>(jobs_.size()); }
+    int DoneCount() const { return doneCount_; }
+    int GroupNo() const { return groupNo_; }
+    bool Finished() const { return doneCount_ >= TotalCount(); }
+
+private:
+    void StartWorker(int position);
+    void WorkerDone(MyThread& worker);
+
+    std::vector<CompressJob> jobs_;
+    MainThread& mainThread_;
+    WorkerEnded onEnded_;
+    int doneCount_ = 0;
+    int groupNo_ = 0;
+};
+
+// Runs every job to its end on a queue-driven main thread (the command line's and the tests'),
+// returning when the last worker's thread has ended.
+class QueuedMainThread;
+void RunGroupedToEnd(std::vector<CompressJob> jobsTopDown, QueuedMainThread& mainThread,
+                     const GroupedWorkers::WorkerEnded& onEnded);
+
+}  // namespace velquo

@@ -1,0 +1,55 @@
+#include "compress/OutputName.h"
+
+#include <algorithm>
+
+#include "files/Paths.h"
+#include "text/PackedText.h"
+#include "text/PackedTexts.h"
+
+namespace velquo {
+
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+// name without its last `count` UTF-8 characters; empty when it has no more than that.
+std::string_view DropLastCharacters(std::string_view name, int count) {
+    size_t end = name.size();
+    while (count-- > 0 && end > 0) {
+        --end;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+    return name.substr(0, end);
+}
+
+}  // namespace
+
+std::string_view FileNameOf(std::string_view path) {
+    const auto separator = std::find_if(path.rbegin(), path.rend(), IsPathSeparator);
+    return path.substr(static_cast<size_t>(path.rend() - separator));
+}
+
+std::string CompressOutputPath(std::string_view sourcePath, std::string_view outputDir) {
+    const std::string_view name = FileNameOf(sourcePath);
+    std::string_view base;
+    std::string_view extension;
+    if (AsciiLower(name).find(".jpeg") != std::string::npos) {
+        base = DropLastCharacters(name, 5);
+        extension = name.substr(name.rfind('.'));
+    } else {
+        base = DropLastCharacters(name, 4);
+        extension = ".jpg";
+    }
+    std::string path(outputDir);
+    path += base;
+    path += UnpackText(packed::CompressSuffix);
+    path += extension;
+    return path;
+}
+
+}  // namespace velquo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velquo {
+
+// The path a compressed picture is written to: outputDir + base + CompressSuffix + extension.
+// A name holding ".jpeg" anywhere (any letter case) loses its last 5 characters and keeps the
+// source's own extension as written; any other name loses its last 4 and gets ".jpg".
+// "a.jpeg.png" thus becomes "a.jpe" + suffix + ".png". Characters, not bytes, are counted, so a
+// multi-byte character is never cut in half.
+std::string CompressOutputPath(std::string_view sourcePath, std::string_view outputDir);
+
+// The file-name part of a path: everything after its last path separator.
+std::string_view FileNameOf(std::string_view path);
+
+}  // namespace velquo

@@ -1,0 +1,78 @@
+#include "compress/Thread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "compress/CompressImage.h"
+#include "compress/OutputName.h"
+#include "exif/CopyExif.h"
+
+namespace velquo {
+
+namespace {
+
+std::mutex aliveMutex;
+std::condition_variable aliveChanged;
+int alive = 0;
+
+}  // namespace
+
+MyThread::MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread)
+    : job_(std::move(job)), onDone_(std::move(onDone)), mainThread_(mainThread) {}
+
+void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainThread) {
+    std::unique_ptr<MyThread> worker(new MyThread(std::move(job), std::move(onDone), mainThread));
+    {
+        std::lock_guard lock(aliveMutex);
+        ++alive;
+    }
+    try {
+        std::thread([worker = std::move(worker)]() mutable {
+            worker->Run();
+            worker.reset();
+            std::lock_guard lock(aliveMutex);
+            --alive;
+            aliveChanged.notify_all();
+        }).detach();
+    } catch (...) {
+        std::lock_guard lock(aliveMutex);
+        --alive;
+        throw;
+    }
+}
+
+void MyThread::Execute() {
+    outputPath_ = CompressOutputPath(job_.SourcePath, job_.OutputDir);
+    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue);
+    CopyExif(job_.SourcePath, outputPath_);
+}
+
+void MyThread::Run() {
+    try {
+        Execute();
+    } catch (const std::exception& error) {
+        failed_ = true;
+        fatalError_ = error.what();
+    } catch (...) {
+        failed_ = true;
+        fatalError_ = "unknown error";
+    }
+    try {
+        mainThread_.RunAndWait([this] { onDone_(*this); });
+    } catch (...) {
+        // The hook's own failure is the main thread's business; the worker just ends.
+    }
+}
+
+int MyThread::AliveCount() {
+    std::lock_guard lock(aliveMutex);
+    return alive;
+}
+
+void MyThread::WaitUntilNoneAlive() {
+    std::unique_lock lock(aliveMutex);
+    aliveChanged.wait(lock, [] { return alive == 0; });
+}
+
+}  // namespace velquo

@@ -1,0 +1,49 @@
+#pragma once
+// MyThread: the compression worker. One thread per picture; it compresses its picture, carries the
+// source's metadata over, hands its completion hook to the main thread and waits there until the
+// hook has returned, then disposes of itself. Errors end the picture, never the program: the
+// worker absorbs them and keeps the text for the hook to read.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "compress/CompressJob.h"
+#include "compress/MainThread.h"
+
+namespace velquo {
+
+class MyThread {
+public:
+    using CompletionHook = std::function<void(MyThread&)>;
+
+    // Creates a worker for job and starts it at once, its hook already attached. The worker owns
+    // itself: no reference to it stays valid after its hook has returned.
+    static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread);
+
+    const CompressJob& Job() const { return job_; }
+    const std::string& OutputPath() const { return outputPath_; }
+    // The text of the error that ended the picture, empty when it was written.
+    const std::string& FatalError() const { return fatalError_; }
+    bool Failed() const { return failed_; }
+
+    // Workers whose threads have not ended yet.
+    static int AliveCount();
+    // Blocks until every worker's thread has ended. Only call when no hook is still to run (the
+    // hooks need the main thread), for example after the last hook of a batch.
+    static void WaitUntilNoneAlive();
+
+private:
+    MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread);
+    void Execute();
+    void Run();
+
+    CompressJob job_;
+    CompletionHook onDone_;
+    MainThread& mainThread_;
+    std::string outputPath_;
+    std::string fatalError_;
+    bool failed_ = false;
+};
+
+}  // namespace velquo

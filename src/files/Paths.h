@@ -1,0 +1,22 @@
+#pragma once
+// Paths travel through the program as UTF-8 text; these turn them into file-system paths and back.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velquo {
+
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// The separator a folder text ends with when files are named inside it ("\" on Windows, "/" here).
+inline constexpr char PathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// True for the characters that end a folder part of a path on this platform.
+bool IsPathSeparator(char c);
+
+// folder with a separator appended unless it already ends with one.
+std::string WithTrailingSeparator(std::string folder);
+
+}  // namespace velquo

@@ -1,0 +1,31 @@
+#pragma once
+// Decoding of source pictures. The format is told by the first bytes, never by the file name.
+// JPEG goes through jpeglib; PNG and BMP through Qt's built-in readers. No colour management and
+// no turning by an orientation tag: the pixels come out as stored.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "imaging/Raster.h"
+
+namespace velquo {
+
+enum class ImageFormat { Unknown, Jpeg, Png, Bmp };
+
+ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
+
+// The picture in bytes, with its alpha as stored (opaque for JPEG). Fails with ImagingError:
+// UnknownImageFormat for content that is no JPEG, PNG or BMP, OutOfMemory for a declared size
+// beyond MaxRasterPixels, GenericError for damaged data that yields no picture.
+Raster DecodeImage(std::span<const uint8_t> bytes);
+
+// Reads the file (FileNotFound when it is missing or unreadable, AccessDenied when not permitted)
+// and decodes it.
+Raster LoadImageFile(const std::filesystem::path& path);
+
+// The formats' own decoders, for callers that already know the format.
+Raster DecodeJpeg(std::span<const uint8_t> bytes);
+Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format);
+
+}  // namespace velquo

@@ -1,0 +1,46 @@
+// PNG and BMP decoding through Qt's built-in image readers.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <cstring>
+
+#include "imaging/ImageDecoder.h"
+#include "imaging/Status.h"
+
+namespace velquo {
+
+Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format == ImageFormat::Png ? "png" : "bmp");
+    reader.setAutoTransform(false);
+    // Qt's own allocation limit (in MiB), matched to ours so its readers refuse the same bombs.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(MaxRasterPixels * 4 / (1024 * 1024)));
+        return true;
+    }();
+    (void)limitSet;
+
+    const QSize size = reader.size();
+    if (size.isValid()) CheckRasterBudget(size.width(), size.height());
+    QImage image = reader.read();
+    if (image.isNull()) {
+        const bool tooLarge = reader.error() == QImageReader::InvalidDataError && size.isValid() &&
+                              int64_t{size.width()} * size.height() > MaxRasterPixels;
+        throw ImagingError(tooLarge ? Status::OutOfMemory : Status::GenericError);
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) throw ImagingError(Status::OutOfMemory);
+
+    Raster raster(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(raster.Row(y), image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+    return raster;
+}
+
+}  // namespace velquo

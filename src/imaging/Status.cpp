@@ -1,0 +1,38 @@
+#include "imaging/Status.h"
+
+#include <array>
+
+namespace velquo {
+
+std::string_view StatusName(Status status) {
+    static constexpr std::array<std::string_view, 21> Names = {
+        "Ok",
+        "GenericError",
+        "InvalidParameter",
+        "OutOfMemory",
+        "ObjectBusy",
+        "InsufficientBuffer",
+        "NotImplemented",
+        "Win32Error",
+        "WrongState",
+        "Aborted",
+        "FileNotFound",
+        "ValueOverflow",
+        "AccessDenied",
+        "UnknownImageFormat",
+        "FontFamilyNotFound",
+        "FontStyleNotFound",
+        "NotTrueTypeFont",
+        "UnsupportedGdiplusVersion",
+        "GdiplusNotInitialized",
+        "PropertyNotFound",
+        "PropertyNotSupported",
+    };
+    const auto index = static_cast<size_t>(status);
+    return index < Names.size() ? Names[index] : "GenericError";
+}
+
+ImagingError::ImagingError(Status status)
+    : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status))), status_(status) {}
+
+}  // namespace velquo

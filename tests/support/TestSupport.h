@@ -1,0 +1,65 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, the shared fixtures, running programs.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/Raster.h"
+
+namespace velquo::test {
+
+// A fresh folder removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The shared fixtures folder (../shared/fixtures beside the checkout), or nothing when absent.
+std::optional<std::filesystem::path> SharedFixtures();
+
+// Skips the running test when the shared fixtures are absent.
+#define VELQUO_REQUIRE_SHARED_FIXTURES(var)                                                   \
+    const auto var##Found = ::velquo::test::SharedFixtures();                                 \
+    if (!var##Found) GTEST_SKIP() << "../shared/fixtures is absent; skipping this check"; \
+    const std::filesystem::path var = *var##Found
+
+// Fixtures kept in the project (tests/data).
+std::filesystem::path ProjectData(const std::string& name);
+
+// Skips the running test when the program is not on PATH.
+bool HaveProgram(const std::string& name);
+#define VELQUO_REQUIRE_PROGRAM(name) \
+    if (!::velquo::test::HaveProgram(name)) GTEST_SKIP() << name << " is not installed"
+
+struct CommandResult {
+    int ExitCode = -1;
+    std::string Output;  // standard output
+    std::string Errors;  // standard error
+};
+// Runs argv (no shell) with optional standard input bytes; waits for it to end.
+CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<uint8_t>& input = {});
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Binary PPM (P6) of a raster's colour channels, and back.
+std::vector<uint8_t> ToPpm(const Raster& raster);
+Raster FromPnm(const std::vector<uint8_t>& pnm);  // P5 or P6
+
+// A raster of made-up but busy content, so encoders have real work.
+Raster TestPattern(int width, int height, uint32_t seed = 1);
+
+}  // namespace velquo::test

@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
+#include "cli/WatermarkCommand.h"
 
 namespace velquo {
 
@@ -15,13 +16,15 @@ namespace {
 constexpr const char* Usage =
     "usage:\n"
     "  velquo                                   open the window\n"
-    "  velquo compress  [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n";
+    "  velquo compress  [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n"
+    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] --out DIR PATH...\n";
 
 using Command = int (*)(const std::vector<std::string>&);
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"compress", RunCompressCommand},
+        {"watermark", RunWatermarkCommand},
     };
     return commands;
 }

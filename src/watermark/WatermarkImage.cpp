@@ -1,0 +1,59 @@
+#include "watermark/WatermarkImage.h"
+
+#include <new>
+#include <vector>
+
+#include "files/FileIo.h"
+#include "files/Paths.h"
+#include "imaging/Draw.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/JpegWriter.h"
+#include "imaging/Status.h"
+#include "watermark/WatermarkPosition.h"
+
+namespace velquo {
+
+namespace {
+
+constexpr uint32_t PureGreen = 0xFF00FF00u;
+constexpr int WatermarkQuality = 100;
+
+void Compose(const std::string& sourcePath, const std::string& watermarkPath, const std::string& outputPath,
+             int opacityIndex, int position) {
+    const ImageAttributes markAttributes{PureGreen, WatermarkAlphaScale(opacityIndex)};
+    const Raster source = LoadImageFile(PathFromUtf8(sourcePath));
+    const Raster mark = LoadImageFile(PathFromUtf8(watermarkPath));
+
+    Raster canvas(source.Width, source.Height, 0x00000000u);
+    DrawImage(canvas, source, 0, 0);
+    if (const auto origin = WatermarkOrigin(position, source.Width, source.Height, mark.Width, mark.Height))
+        DrawImage(canvas, mark, origin->X, origin->Y, markAttributes);
+
+    // The writer drops alpha, so translucent areas (a translucent source, a transparent canvas
+    // edge) are flattened onto white first, as compressed pictures are.
+    ComposeOverWhite(canvas);
+    const std::vector<uint8_t> stream = EncodeJpeg(canvas, JpegSettings{WatermarkQuality, true});
+    try {
+        WriteFileAtomically(PathFromUtf8(outputPath), stream);
+    } catch (const FileError&) {
+        // The output file could not be created or written: the system refused.
+        throw ImagingError(Status::Win32Error);
+    }
+}
+
+}  // namespace
+
+float WatermarkAlphaScale(int opacityIndex) {
+    return static_cast<float>(1.0L - static_cast<long double>(opacityIndex) / 10.0L);
+}
+
+void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
+                    const std::string& outputPath, int opacityIndex, int position) {
+    try {
+        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position);
+    } catch (const std::bad_alloc&) {
+        throw ImagingError(Status::OutOfMemory);
+    }
+}
+
+}  // namespace velquo

@@ -1,0 +1,28 @@
+#include "watermark/WatermarkPicture.h"
+
+#include <filesystem>
+
+#include "files/Paths.h"
+#include "watermark/WatermarkImage.h"
+#include "watermark/WatermarkOutputName.h"
+
+namespace velquo {
+
+bool FileExistsAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
+}
+
+std::string MissingWatermarkMessage(const std::string& watermarkPath) {
+    return "您所选择的水印图片: " + watermarkPath + "不存在，请确认设置无误！";
+}
+
+std::optional<std::string> WatermarkPicture(const std::string& sourcePath,
+                                            const WatermarkSettings& settings) {
+    if (!FileExistsAt(sourcePath)) return std::nullopt;
+    std::string outputPath = WatermarkOutputPath(sourcePath, settings.OutputFolder);
+    WatermarkImage(sourcePath, settings.WatermarkPath, outputPath, settings.OpacityIndex, settings.Position);
+    return outputPath;
+}
+
+}  // namespace velquo

@@ -1,0 +1,28 @@
+#pragma once
+// The step the watermark run and the command line take for each picture, and what they check
+// before the first one.
+
+#include <optional>
+#include <string>
+
+namespace velquo {
+
+struct WatermarkSettings {
+    std::string WatermarkPath;
+    std::string OutputFolder;  // ends with a separator
+    int OpacityIndex = 0;      // 0 = 100 %, 1 = 90 %, … 9 = 10 %
+    int Position = 1;          // 1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre
+};
+
+// True when a file (not a folder or other special file) is at path (UTF-8).
+bool FileExistsAt(const std::string& path);
+
+// The message for a watermark picture that is not there.
+std::string MissingWatermarkMessage(const std::string& watermarkPath);
+
+// When a file exists at sourcePath, watermarks it into settings.OutputFolder under
+// WatermarkOutputPath and returns that path; otherwise does nothing and returns nothing.
+// Failures of WatermarkImage pass to the caller.
+std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const WatermarkSettings& settings);
+
+}  // namespace velquo

@@ -1,0 +1,45 @@
+#include "exif/JpegImage.h"
+
+#include <cstring>
+
+#include "files/FileIo.h"
+#include "imaging/JpegErrorTrap.h"
+
+namespace velquo {
+
+namespace {
+
+struct HeaderSession {
+    JpegErrorTrap Trap;
+    jpeg_decompress_struct Info;
+    HeaderSession() {
+        std::memset(&Info, 0, sizeof Info);
+        Info.err = InstallJpegErrorTrap(Trap);
+    }
+    ~HeaderSession() { jpeg_destroy_decompress(&Info); }
+    HeaderSession(const HeaderSession&) = delete;
+    HeaderSession& operator=(const HeaderSession&) = delete;
+};
+
+// Guarded: no C++ object lives here, so jpeglib's longjmp skips no destructor.
+bool ReadFrameHeader(HeaderSession* s, const uint8_t* data, size_t size) {
+    if (setjmp(s->Trap.Jump)) return false;
+    jpeg_create_decompress(&s->Info);
+    jpeg_mem_src(&s->Info, data, static_cast<unsigned long>(size));
+    return jpeg_read_header(&s->Info, TRUE) == JPEG_HEADER_OK;
+}
+
+}  // namespace
+
+JpegImage LoadJpegImage(const std::filesystem::path& path) {
+    JpegImage image;
+    image.Bytes = ReadWholeFile(path);
+    HeaderSession session;
+    if (image.Bytes.empty() || !ReadFrameHeader(&session, image.Bytes.data(), image.Bytes.size()))
+        throw NotJpegError("not a JPEG stream");
+    image.Width = static_cast<int32_t>(session.Info.image_width);
+    image.Height = static_cast<int32_t>(session.Info.image_height);
+    return image;
+}
+
+}  // namespace velquo

@@ -4,24 +4,30 @@
 
 #include "cli/Arguments.h"
 #include "files/Paths.h"
-#include "lists/FolderListing.h"
+#include "lists/ImageEntry.h"
+#include "lists/PictureIntake.h"
 
 namespace velquo {
 
-std::vector<std::string> CollectPicturePaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> pictures;
+void AddCommandLinePaths(ImageList& list, const std::vector<std::string>& paths) {
+    const std::vector<std::string> noMarkers;
     for (const std::string& path : paths) {
         std::error_code error;
         if (!std::filesystem::is_directory(PathFromUtf8(path), error)) {
-            pictures.push_back(path);
+            AddChosenFiles(list, {path}, noMarkers);
             continue;
         }
-        try {
-            for (const std::string& name : ListFolderPictures(path)) pictures.push_back(path + PathSeparator + name);
-        } catch (const std::filesystem::filesystem_error& listing) {
-            throw UsageError("cannot list folder " + path + ": " + listing.code().message());
-        }
+        const std::vector<UnlistedFolder> unlisted = AddDroppedItems(list, {path}, noMarkers);
+        if (!unlisted.empty())
+            throw UsageError("cannot list folder " + path + ": " + unlisted.front().Reason);
     }
+}
+
+std::vector<std::string> CollectPicturePaths(const std::vector<std::string>& paths) {
+    ImageList list(ListKind::Compress);
+    AddCommandLinePaths(list, paths);
+    std::vector<std::string> pictures;
+    for (const std::string& line : list.Lines()) pictures.push_back(ImageEntryPath(line));
     return pictures;
 }
 

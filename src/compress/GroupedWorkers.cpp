@@ -6,7 +6,8 @@
 
 namespace velquo {
 
-GroupedWorkers::GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread, WorkerEnded onEnded)
+GroupedWorkers::GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread,
+                               WorkerEnded onEnded)
     : jobs_(std::move(jobsTopDown)), mainThread_(mainThread), onEnded_(std::move(onEnded)) {}
 
 void GroupedWorkers::Start() {
@@ -17,8 +18,10 @@ void GroupedWorkers::Start() {
 
 void GroupedWorkers::StartWorker(int position) {
     if (position > TotalCount() - 1) return;
-    MyThread::Create(jobs_[static_cast<size_t>(TotalCount() - 1 - position)],
-                     [this](MyThread& worker) { WorkerDone(worker); }, mainThread_);
+    if (onStarting_) onStarting_(position);
+    MyThread::Create(
+        jobs_[static_cast<size_t>(TotalCount() - 1 - position)],
+        [this](MyThread& worker) { WorkerDone(worker); }, mainThread_);
 }
 
 void GroupedWorkers::WorkerDone(MyThread& worker) {

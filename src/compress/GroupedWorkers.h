@@ -14,15 +14,20 @@
 namespace velquo {
 
 class GroupedWorkers {
-public:
+  public:
     static constexpr int GroupSize = 5;
 
     // Called on the main thread for every ended worker, after DoneCount has counted it.
     using WorkerEnded = std::function<void(MyThread&)>;
+    // Called on the main thread just before the worker for a position is created.
+    using WorkerStarting = std::function<void(int position)>;
 
     GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread, WorkerEnded onEnded);
     GroupedWorkers(const GroupedWorkers&) = delete;
     GroupedWorkers& operator=(const GroupedWorkers&) = delete;
+
+    // Set before Start; empty for none.
+    void SetWorkerStarting(WorkerStarting onStarting) { onStarting_ = std::move(onStarting); }
 
     // Starts group 0. With no jobs the run is finished at once.
     void Start();
@@ -32,13 +37,14 @@ public:
     int GroupNo() const { return groupNo_; }
     bool Finished() const { return doneCount_ >= TotalCount(); }
 
-private:
+  private:
     void StartWorker(int position);
     void WorkerDone(MyThread& worker);
 
     std::vector<CompressJob> jobs_;
     MainThread& mainThread_;
     WorkerEnded onEnded_;
+    WorkerStarting onStarting_;
     int doneCount_ = 0;
     int groupNo_ = 0;
 };

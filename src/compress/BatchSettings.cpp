@@ -1,0 +1,26 @@
+#include "compress/BatchSettings.h"
+
+#include "files/Paths.h"
+#include "text/Numbers.h"
+
+namespace velquo {
+
+std::string TrimBlanks(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+BatchSettings ReadBatchSettings(const CompressControls& controls) {
+    BatchSettings settings;
+    settings.OutputFolder = TrimBlanks(controls.OutputFolderText);
+    // The workers write into the folder that was checked and created, the trimmed one.
+    settings.OutputDir = WithTrailingSeparator(settings.OutputFolder);
+    settings.JpegQuality = NumberOrDefault(TrimBlanks(controls.QualityText), 90);
+    settings.SizeMode = static_cast<uint8_t>(controls.SizeUnitIndex + 1);
+    settings.SizeValue = NumberOrDefault(TrimBlanks(controls.SizeText), 50);
+    return settings;
+}
+
+}  // namespace velquo

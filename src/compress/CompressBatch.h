@@ -1,0 +1,98 @@
+#pragma once
+// The compression batch over the compress list (ListBox1): Button1Click's checks, settings read
+// once, workers for the entries from the bottom up in groups of five (GroupedWorkers), one line
+// removed from the bottom per ended worker, and after the last one the completion report. Every
+// call, and every event below, happens on the main thread.
+//
+// The batch holds a ListLock on its list from the start until the result lines are shown, so the
+// entries it addresses by their distance from the bottom cannot change under it and no second
+// batch can start on the same list.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "compress/BatchSettings.h"
+#include "compress/GroupedWorkers.h"
+#include "compress/MainThread.h"
+#include "lists/Dialogs.h"
+#include "lists/ImageList.h"
+#include "lists/ListLock.h"
+#include "report/CompletionReport.h"
+#include "report/ReportPaths.h"
+
+namespace velquo {
+
+class QueuedMainThread;
+
+// The message for an empty list, and the one for a folder still missing after its creation.
+inline constexpr std::string_view EmptyListMessage = "请先点击“浏览”选择图片！。";
+std::string MissingFolderMessage(const std::string& folder);
+
+struct BatchServices {
+    MainThread& mainThread;
+    Dialogs& dialogs;
+    Shell& shell;
+    MessagePump& pump;
+    Clock& clock;
+};
+
+// What a front end may follow; every member may be left empty.
+struct BatchEvents {
+    // Button11 and Button1: false when a batch starts, true again when its last worker has ended.
+    std::function<void(bool enabled)> ButtonsEnabled;
+    // A worker is about to be created for position p (p = 0 is the bottom entry at the start).
+    std::function<void(int position)> WorkerStarted;
+    // A worker has ended and its line is gone, before the finishing steps of the last one.
+    std::function<void(MyThread& worker)> WorkerEnded;
+};
+
+class CompressBatch {
+  public:
+    CompressBatch(ImageList& list, ReportPaths& reports, BatchServices services, BatchEvents events = {});
+    // Only destroy a batch that is not Busy(): its workers call back into it.
+    ~CompressBatch();
+    CompressBatch(const CompressBatch&) = delete;
+    CompressBatch& operator=(const CompressBatch&) = delete;
+
+    // The click on "2. 压缩". Clears the list when a line holds SiteDomain or "压缩完毕", then
+    // Start. Returns whether a batch started; does nothing while the list is locked. Throws
+    // FolderError when the output folder cannot be created.
+    bool Button1Click(const CompressControls& controls);
+
+    // From the empty-list check on, with settings already taken: the message for an empty list,
+    // the folder created or the message for a missing one, ReportPath set, workers started.
+    // Returns whether a batch started. Throws FolderError as Button1Click.
+    bool Start(const BatchSettings& settings);
+
+    // From Start until the result lines are shown (or the finishing steps failed).
+    bool Busy() const { return lock_.has_value(); }
+    int TotalCount() const { return workers_ ? workers_->TotalCount() : 0; }
+    int DoneCount() const { return workers_ ? workers_->DoneCount() : 0; }
+    int GroupNo() const { return workers_ ? workers_->GroupNo() : 0; }
+    const BatchSettings& Settings() const { return settings_; }
+    // The error that ended the finishing steps of the last batch (the report could not be
+    // written), or null. It is also thrown out of the last worker's completion hook.
+    std::exception_ptr FinishError() const { return finishError_; }
+
+  private:
+    void WorkerDone(MyThread& worker);
+    void Finish();
+    void FocusLastEntry();
+
+    ImageList& list_;
+    ReportPaths& reports_;
+    BatchServices services_;
+    BatchEvents events_;
+    BatchSettings settings_;
+    std::optional<ListLock> lock_;
+    std::unique_ptr<GroupedWorkers> workers_;
+    std::exception_ptr finishError_;
+};
+
+// Runs the hooks of a started batch on a queue-driven main thread until the batch is over, then
+// waits for the last worker's thread to end. The command line's and the tests' way to wait.
+void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread);
+
+}  // namespace velquo

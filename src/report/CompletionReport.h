@@ -1,0 +1,42 @@
+#pragma once
+// The step both jobs end with: the report written into the job's output folder and opened, the
+// list's pop-up items disabled and the result lines shown.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/ImageList.h"
+#include "report/Clock.h"
+#include "report/MessagePump.h"
+#include "report/Shell.h"
+
+namespace velquo {
+
+// The desktop services the completion step uses.
+struct ReportServices {
+    Shell& shell;
+    MessagePump& pump;
+    Clock& clock;
+};
+
+// The text of result line 2, held by every finished job's list; a marker of result lines.
+inline constexpr std::string_view ResultHeading = "⊕处理完毕，详情请查看日志文件！";
+// The end of result line 3, after the report's path.
+inline constexpr std::string_view ReopenHint = " (双击这里查看)";
+
+// The seven result lines for a report file.
+std::vector<std::string> ResultLines(const std::string& reportFile);
+
+// The report's bytes: the filled template in GBK, every line followed by CR LF, no byte-order mark.
+std::string ReportBytes(std::string_view pathText, int32_t count, std::string_view timeText);
+
+// Writes the report for pathText and count to reportFile, replacing it in one step; disables the
+// list's pop-up items; when the file exists, opens it through the shell; appends the result
+// lines. The list may be locked by the calling job: this is the job's own step. A failure to write
+// throws FileError before the list is touched.
+void WriteCompletionReport(ImageList& list, std::string_view pathText, int32_t count,
+                           const std::string& reportFile, const ReportServices& services);
+
+}  // namespace velquo

@@ -1,0 +1,164 @@
+// The watermark sub-command, run through the built program.
+
+#include <gtest/gtest.h>
+
+#include "WatermarkTestSupport.h"
+#include "files/Paths.h"
+#include "support/TestSupport.h"
+
+namespace velquo {
+namespace {
+
+using test::DecodeWithDjpeg;
+using test::Filled;
+using test::Luma;
+
+constexpr uint32_t Black = 0xFF000000u;
+constexpr uint32_t White = 0xFFFFFFFFu;
+
+class WatermarkCommand : public testing::Test {
+  protected:
+    void SetUp() override {
+        VELQUO_REQUIRE_PROGRAM("djpeg");
+        test::SavePng(Filled(8, 8, White), dir_ / "mark.png");
+    }
+
+    test::CommandResult Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {VELQUO_BINARY, "watermark"});
+        return test::RunProgram(args);
+    }
+    std::string P(const std::string& name) const { return Utf8FromPath(dir_ / name); }
+    bool IsJpeg(const std::string& name) const {
+        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / name);
+        return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(WatermarkCommand, WritesJpegDataUnderTheSourcesOwnExtension) {
+    test::SavePng(Filled(30, 20, Black), dir_ / "x.png");
+    test::SavePng(Filled(30, 20, Black), dir_ / "scan");
+    test::SaveBmp(Filled(30, 20, Black), dir_ / "Photo.final.BMP");
+    const auto result =
+        Run({"--mark", P("mark.png"), "--out", P("out"), P("x.png"), P("scan"), P("Photo.final.BMP")});
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_TRUE(IsJpeg("out/x_Velquo水印.png"));
+    EXPECT_TRUE(IsJpeg("out/scan_Velquo水印"));
+    EXPECT_TRUE(IsJpeg("out/Photo.final_Velquo水印.BMP"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 3);
+    EXPECT_NE(result.Errors.find("watermarked 3 of 3"), std::string::npos) << result.Errors;
+}
+
+// Defaults are the window's: right bottom at full strength.
+TEST_F(WatermarkCommand, PositionAndOpacityReachThePicture) {
+    test::SavePng(Filled(32, 32, Black), dir_ / "a.png");
+    struct Case {
+        std::vector<std::string> Options;
+        int X, Y;
+        int Luma;
+    };
+    for (const Case& c :
+         {Case{{}, 28, 28, 255}, Case{{"--position", "4", "--opacity", "50"}, 4, 4, 128},
+          Case{{"--position=5", "--opacity=10"}, 16, 16, 26}, Case{{"--position", "2"}, 28, 4, 255}}) {
+        std::vector<std::string> args = {"--mark", P("mark.png"), "--out", P("out")};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        args.push_back(P("a.png"));
+        const auto result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+        const Raster picture = DecodeWithDjpeg(dir_ / "out" / "a_Velquo水印.png");
+        ASSERT_EQ(picture.Width, 32);
+        EXPECT_NEAR(Luma(picture.At(c.X, c.Y)), c.Luma, 2) << testing::PrintToString(c.Options);
+        EXPECT_LT(Luma(picture.At(c.X < 16 ? 31 : 0, c.Y < 16 ? 31 : 0)), 3) << "the far corner stays black";
+    }
+}
+
+TEST_F(WatermarkCommand, AFailingPictureIsReportedAndTheOthersGoOn) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    test::WriteBytes(dir_ / "b.png", {'t', 'e', 'x', 't'});
+    test::SavePng(Filled(10, 10, Black), dir_ / "c.png");
+    const auto result =
+        Run({"--mark", P("mark.png"), "--out", P("out"), P("a.png"), P("b.png"), P("gone.png"), P("c.png")});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Errors.find(P("b.png") + ": Gdiplus Error: UnknownImageFormat"), std::string::npos)
+        << result.Errors;
+    EXPECT_NE(result.Errors.find(P("gone.png") + ": Gdiplus Error: FileNotFound"), std::string::npos)
+        << result.Errors;
+    EXPECT_TRUE(IsJpeg("out/a_Velquo水印.png"));
+    EXPECT_TRUE(IsJpeg("out/c_Velquo水印.png"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 2);
+}
+
+TEST_F(WatermarkCommand, AnUnreadableWatermarkFailsEveryPictureWithoutOutput) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    test::WriteBytes(dir_ / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+    const auto result = Run({"--mark", P("broken.png"), "--out", P("out"), P("a.png")});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Errors.find("Gdiplus Error: "), std::string::npos) << result.Errors;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 0);
+}
+
+// A folder adds its JPEG and BMP files, as a drop on the window does.
+TEST_F(WatermarkCommand, AFolderAddsItsPictures) {
+    std::filesystem::create_directory(dir_ / "in");
+    test::SaveBmp(Filled(10, 10, Black), dir_ / "in" / "one.bmp");
+    test::SavePng(Filled(10, 10, Black), dir_ / "in" / "two.png");
+    const auto result = Run({"--mark", P("mark.png"), "--out", P("out"), P("in")});
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_TRUE(IsJpeg("out/one_Velquo水印.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "two_Velquo水印.png"));
+}
+
+// Pictures are taken last to first, as the window's run takes its list, so of two pictures with
+// the same name the one named first is the one that stays.
+TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheFirstNamedStays) {
+    std::filesystem::create_directory(dir_ / "a");
+    std::filesystem::create_directory(dir_ / "b");
+    test::SavePng(Filled(10, 10, Black), dir_ / "a" / "p.png");
+    test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "b" / "p.png");
+    const auto ordered = Run({"--mark", P("mark.png"), "--out", P("out"), P("a/p.png"), P("b/p.png")});
+    ASSERT_EQ(ordered.ExitCode, 0) << ordered.Errors;
+    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 3);
+}
+
+TEST_F(WatermarkCommand, AMissingWatermarkIsAUsageErrorWithTheWindowsMessage) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    const auto result = Run({"--mark", P("none.png"), "--out", P("out"), P("a.png")});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Errors.find("您所选择的水印图片: " + P("none.png") + "不存在，请确认设置无误！"),
+              std::string::npos)
+        << result.Errors;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out")) << "nothing is made before the settings are checked";
+}
+
+TEST_F(WatermarkCommand, RejectsBadOptions) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--out", P("out"), P("a.png")},               // no --mark
+        {"--mark", P("mark.png"), P("a.png")},         // no --out
+        {"--mark", P("mark.png"), "--out", P("out")},  // no picture
+        {"--mark", P("mark.png"), "--position", "0", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--position", "6", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--position", "1x", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--opacity", "55", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--opacity", "0", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--opacity", "110", "--out", P("out"), P("a.png")},
+        {"--mark", P("mark.png"), "--quality", "90", "--out", P("out"), P("a.png")},
+    };
+    for (const auto& args : cases) {
+        const auto result = Run(args);
+        EXPECT_EQ(result.ExitCode, 2) << testing::PrintToString(args) << result.Errors;
+        EXPECT_NE(result.Errors.find("usage:"), std::string::npos) << testing::PrintToString(args);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+TEST_F(WatermarkCommand, AnOutputFolderThatCannotBeMadeFails) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    const auto result = Run({"--mark", P("mark.png"), "--out", P("no/such/out"), P("a.png")});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+}
+
+}  // namespace
+}  // namespace velquo

@@ -12,9 +12,11 @@ namespace velquo {
 
 namespace {
 
+// Workers whose hook has not returned yet, and threads that have not finished tearing down.
 std::mutex aliveMutex;
 std::condition_variable aliveChanged;
 int alive = 0;
+int threads = 0;
 
 }  // namespace
 
@@ -26,18 +28,20 @@ void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainTh
     {
         std::lock_guard lock(aliveMutex);
         ++alive;
+        ++threads;
     }
     try {
         std::thread([worker = std::move(worker)]() mutable {
             worker->Run();
             worker.reset();
             std::lock_guard lock(aliveMutex);
-            --alive;
+            --threads;
             aliveChanged.notify_all();
         }).detach();
     } catch (...) {
         std::lock_guard lock(aliveMutex);
         --alive;
+        --threads;
         throw;
     }
 }
@@ -59,7 +63,14 @@ void MyThread::Run() {
         fatalError_ = "unknown error";
     }
     try {
-        mainThread_.RunAndWait([this] { onDone_(*this); });
+        mainThread_.RunAndWait([this] {
+            // Counted out before the hook runs, as the hook may start the next group.
+            {
+                std::lock_guard lock(aliveMutex);
+                --alive;
+            }
+            onDone_(*this);
+        });
     } catch (...) {
         // The hook's own failure is the main thread's business; the worker just ends.
     }
@@ -72,7 +83,7 @@ int MyThread::AliveCount() {
 
 void MyThread::WaitUntilNoneAlive() {
     std::unique_lock lock(aliveMutex);
-    aliveChanged.wait(lock, [] { return alive == 0; });
+    aliveChanged.wait(lock, [] { return threads == 0; });
 }
 
 }  // namespace velquo

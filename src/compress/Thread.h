@@ -14,7 +14,7 @@
 namespace velquo {
 
 class MyThread {
-public:
+  public:
     using CompletionHook = std::function<void(MyThread&)>;
 
     // Creates a worker for job and starts it at once, its hook already attached. The worker owns
@@ -27,13 +27,13 @@ public:
     const std::string& FatalError() const { return fatalError_; }
     bool Failed() const { return failed_; }
 
-    // Workers whose threads have not ended yet.
+    // Workers that are still at work or waiting for their hook to run.
     static int AliveCount();
-    // Blocks until every worker's thread has ended. Only call when no hook is still to run (the
-    // hooks need the main thread), for example after the last hook of a batch.
+    // Blocks until every worker's thread has ended, teardown included. Only call when no hook is
+    // still to run (the hooks need the main thread), for example after the last hook of a batch.
     static void WaitUntilNoneAlive();
 
-private:
+  private:
     MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread);
     void Execute();
     void Run();

@@ -11,9 +11,30 @@
 
 namespace velquo {
 
+namespace {
+
+int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                uint32_t{bytes[at + 3]} << 24);
+}
+
+// A BMP's declared size, checked against our budget before Qt sees it: Qt refuses absurd sizes
+// too, but without telling why.
+void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 26) return;  // too short to hold a size; the reader will say so
+    const int32_t headerSize = LittleEndian32(bytes, 14);
+    if (headerSize < 40) return;  // the old 16-bit header cannot declare a size beyond the budget
+    const int64_t width = LittleEndian32(bytes, 18);
+    const int64_t height = LittleEndian32(bytes, 22);
+    if (width > 0 && height != 0) CheckRasterBudget(width, height < 0 ? -height : height);
+}
+
+}  // namespace
+
 Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
-    const QByteArray data =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (format == ImageFormat::Bmp) CheckDeclaredBmpSize(bytes);
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

@@ -33,10 +33,18 @@ void CheckRasterBudget(int64_t width, int64_t height);
 constexpr uint32_t MakeArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
-constexpr uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
-constexpr uint32_t RedOf(uint32_t argb) { return (argb >> 16) & 0xFF; }
-constexpr uint32_t GreenOf(uint32_t argb) { return (argb >> 8) & 0xFF; }
-constexpr uint32_t BlueOf(uint32_t argb) { return argb & 0xFF; }
+constexpr uint32_t AlphaOf(uint32_t argb) {
+    return argb >> 24;
+}
+constexpr uint32_t RedOf(uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+constexpr uint32_t GreenOf(uint32_t argb) {
+    return (argb >> 8) & 0xFF;
+}
+constexpr uint32_t BlueOf(uint32_t argb) {
+    return argb & 0xFF;
+}
 
 // Makes every pixel opaque, composing translucent ones over white (the background the pictures
 // are flattened onto before scaling and encoding).

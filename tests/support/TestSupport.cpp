@@ -33,7 +33,8 @@ TempDir::~TempDir() {
 }
 
 std::optional<std::filesystem::path> SharedFixtures() {
-    const std::filesystem::path fixtures = std::filesystem::path(VELQUO_SOURCE_DIR) / ".." / "shared" / "fixtures";
+    const std::filesystem::path fixtures =
+        std::filesystem::path(VELQUO_SOURCE_DIR) / ".." / "shared" / "fixtures";
     std::error_code error;
     if (std::filesystem::is_directory(fixtures, error)) return std::filesystem::canonical(fixtures);
     return std::nullopt;
@@ -47,6 +48,15 @@ bool HaveProgram(const std::string& name) {
     return RunProgram({"sh", "-c", "command -v \"$0\" >/dev/null", name}).ExitCode == 0;
 }
 
+std::string PythonWithPillow() {
+    static const std::string found = [] {
+        for (const char* python : {"/usr/bin/python3", "python3"})
+            if (RunProgram({python, "-c", "import PIL"}).ExitCode == 0) return std::string(python);
+        return std::string();
+    }();
+    return found;
+}
+
 CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<uint8_t>& input) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
@@ -55,7 +65,8 @@ CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -128,7 +139,8 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 }
 
 std::vector<uint8_t> ToPpm(const Raster& raster) {
-    const std::string header = "P6\n" + std::to_string(raster.Width) + " " + std::to_string(raster.Height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(raster.Width) + " " + std::to_string(raster.Height) + "\n255\n";
     std::vector<uint8_t> ppm(header.begin(), header.end());
     ppm.reserve(ppm.size() + raster.Pixels.size() * 3);
     for (uint32_t pixel : raster.Pixels) {
@@ -161,8 +173,8 @@ Raster TestPattern(int width, int height, uint32_t seed) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint32_t noise = random() & 0x1F;
-            raster.At(x, y) = MakeArgb(255, (x * 255 / std::max(1, width - 1)) ^ noise, (y * 255 / std::max(1, height - 1)),
-                                       ((x + y) * 7 + noise) & 0xFF);
+            raster.At(x, y) = MakeArgb(255, (x * 255 / std::max(1, width - 1)) ^ noise,
+                                       (y * 255 / std::max(1, height - 1)), ((x + y) * 7 + noise) & 0xFF);
         }
     return raster;
 }

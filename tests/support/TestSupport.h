@@ -15,7 +15,7 @@ namespace velquo::test {
 
 // A fresh folder removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -31,8 +31,8 @@ private:
 std::optional<std::filesystem::path> SharedFixtures();
 
 // Skips the running test when the shared fixtures are absent.
-#define VELQUO_REQUIRE_SHARED_FIXTURES(var)                                                   \
-    const auto var##Found = ::velquo::test::SharedFixtures();                                 \
+#define VELQUO_REQUIRE_SHARED_FIXTURES(var)                                               \
+    const auto var##Found = ::velquo::test::SharedFixtures();                             \
     if (!var##Found) GTEST_SKIP() << "../shared/fixtures is absent; skipping this check"; \
     const std::filesystem::path var = *var##Found
 
@@ -43,6 +43,9 @@ std::filesystem::path ProjectData(const std::string& name);
 bool HaveProgram(const std::string& name);
 #define VELQUO_REQUIRE_PROGRAM(name) \
     if (!::velquo::test::HaveProgram(name)) GTEST_SKIP() << name << " is not installed"
+
+// A Python interpreter that has Pillow (the distribution's own first), or empty when none has.
+std::string PythonWithPillow();
 
 struct CommandResult {
     int ExitCode = -1;

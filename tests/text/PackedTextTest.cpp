@@ -16,11 +16,11 @@ TEST(UnpackText, EdgeCases) {
     };
     const Case cases[] = {
         {"", ""},
-        {" !#/", " !#/"},                           // every byte below "0" stands for itself
-        {"5", ""},                                   // one packed byte completes nothing
-        {"0000", std::string(3, '\0')},              // values 0,0,0,0
-        {"0000 ", std::string(3, '\0') + " "},       // a full group, then a plain byte
-        {"oooo", "\xff\xff\xff"},                    // the top of the alphabet
+        {" !#/", " !#/"},                       // every byte below "0" stands for itself
+        {"5", ""},                              // one packed byte completes nothing
+        {"0000", std::string(3, '\0')},         // values 0,0,0,0
+        {"0000 ", std::string(3, '\0') + " "},  // a full group, then a plain byte
+        {"oooo", "\xff\xff\xff"},               // the top of the alphabet
         {"AB", std::string(1, static_cast<char>(17 * 4 + 18 / 16))},
         {"AB-CD", std::string(1, static_cast<char>(17 * 4 + 1)) + "-" + static_cast<char>(19 * 4 + 1)},
         {"\x7f\x7f", std::string(1, static_cast<char>(((0x7f - 48) & 63) * 4 + ((0x7f - 48) & 63) / 16))},
@@ -57,7 +57,8 @@ TEST(PackedTexts, UnpackToTheirWording) {
     EXPECT_EQ(UnpackText(packed::TitleText), "Velquo 图片批量压缩与水印");
     EXPECT_NE(UnpackText(packed::LinkTexts[0]).find(UnpackText(packed::SiteMarker)), std::string::npos);
     EXPECT_NE(UnpackText(packed::SiteEntryText).find(UnpackText(packed::SiteMarker)), std::string::npos);
-    for (auto url : {packed::LatestVersionUrl, packed::IpLookupUrl, packed::PinyinLookupUrl, packed::TrainingSiteUrl})
+    for (auto url :
+         {packed::LatestVersionUrl, packed::IpLookupUrl, packed::PinyinLookupUrl, packed::TrainingSiteUrl})
         EXPECT_EQ(UnpackText(url).rfind("https://", 0), 0u);
 }
 

@@ -1,0 +1,147 @@
+// velquo compress end to end: its pictures checked against libjpeg's own tools.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/TestSupport.h"
+
+namespace velquo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Suffix = "_Velquo压缩";
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// What `cjpeg` makes of a PPM with our encoder settings.
+std::vector<uint8_t> CjpegOf(const std::vector<uint8_t>& ppm, int quality) {
+    const auto encoded = test::RunProgram({"cjpeg", "-quality", std::to_string(quality), "-dct", "float",
+                                           "-baseline", "-sample", "2x2,1x1,1x1"},
+                                          ppm);
+    EXPECT_EQ(encoded.ExitCode, 0) << encoded.Errors;
+    return Bytes(encoded.Output);
+}
+
+// The JPEG files in a folder (the report beside them aside).
+std::set<std::string> PicturesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg") names.insert(entry.path().filename().string());
+    return names;
+}
+
+test::CommandResult Velquo(std::vector<std::string> args) {
+    args.insert(args.begin(), VELQUO_BINARY);
+    return test::RunProgram(args);
+}
+
+TEST(VelquoCompress, AtFullSizeAJpegIsDjpegThenCjpeg) {
+    VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
+    VELQUO_REQUIRE_PROGRAM("djpeg");
+    VELQUO_REQUIRE_PROGRAM("cjpeg");
+    test::TempDir dir;
+    // Sources without EXIF, so the output is the encoder's alone: grey, colour with IPTC, and a
+    // progressive 4:4:4 picture made here.
+    const fs::path progressive = dir / "progressive.jpeg";
+    const auto made = test::RunProgram({"cjpeg", "-progressive", "-sample", "1x1", "-quality", "85"},
+                                       test::ToPpm(test::TestPattern(61, 47)));
+    test::WriteBytes(progressive, Bytes(made.Output));
+    for (const fs::path& source : {fixtures / "exif/jpegsuite_baseline_32x32x8_grayscale.jpg",
+                                   fixtures / "exif/exiftool_IPTC.jpg", progressive}) {
+        SCOPED_TRACE(source.filename().string());
+        for (int quality : {1, 37, 90, 100}) {
+            const auto run = Velquo({"compress", "--percent", "100", "--quality", std::to_string(quality),
+                                     "--out", dir.Path().string(), source.string()});
+            ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+            const auto decoded = test::RunProgram({"djpeg", "-pnm", source.string()});
+            ASSERT_EQ(decoded.ExitCode, 0);
+            std::vector<uint8_t> pnm = Bytes(decoded.Output);
+            if (pnm[1] == '5') pnm = test::ToPpm(test::FromPnm(pnm));  // grey comes in as RGB
+            const std::string stem = source.stem().string();
+            const std::string extension = source.extension() == ".jpeg" ? ".jpeg" : ".jpg";
+            EXPECT_EQ(test::ReadBytes(dir / (stem + Suffix + extension)), CjpegOf(pnm, quality))
+                << "q" << quality;
+        }
+    }
+}
+
+TEST(VelquoCompress, AtFullSizeAPngIsItsPixelsThroughCjpeg) {
+    VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
+    VELQUO_REQUIRE_PROGRAM("cjpeg");
+    if (test::PythonWithPillow().empty()) GTEST_SKIP() << "Python with Pillow is not installed";
+    test::TempDir dir;
+    const fs::path source = fixtures / "png/basn2c08.png";
+    const auto run = Velquo(
+        {"compress", "--percent", "100", "--quality", "0", "--out", dir.Path().string(), source.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const auto pixels = test::RunProgram(
+        {test::PythonWithPillow(),
+         (fs::path(VELQUO_SOURCE_DIR) / "tests/support/pillow_over_white.py").string(), source.string()});
+    ASSERT_EQ(pixels.ExitCode, 0);
+    EXPECT_EQ(test::ReadBytes(dir / ("basn2c08" + Suffix + ".jpg")), CjpegOf(Bytes(pixels.Output), 1));
+}
+
+TEST(VelquoCompress, FoldersAreExpandedAndFailuresNamed) {
+    VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
+    test::TempDir dir;
+    const fs::path in = dir / "in";
+    fs::create_directory(in);
+    fs::copy_file(fixtures / "exif/ianare_Nikon_D70.jpg", in / "b.JPG");
+    fs::copy_file(fixtures / "bmp/g_rgb24.bmp", in / "a.bmp");
+    fs::copy_file(fixtures / "png/basn2c08.png", in / "skipped.png");  // a folder gives no PNGs
+    fs::copy_file(fixtures / "bmp/g_rgb24.bmp", in / ".hidden.bmp");
+    fs::create_directory(in / "sub.jpg");
+    test::WriteBytes(in / "broken.jpg", Bytes("not a picture"));
+    const fs::path out = dir / "out";  // created, one level
+
+    const auto run = Velquo({"compress", "--pixels", "64", "--out", out.string(), in.string(),
+                             (fixtures / "png/basn2c08.png").string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("broken.jpg: Gdiplus Error: UnknownImageFormat"), std::string::npos)
+        << run.Errors;
+    EXPECT_EQ(PicturesIn(out), (std::set<std::string>{"a" + Suffix + ".jpg", "b" + Suffix + ".jpg",
+                                                      "basn2c08" + Suffix + ".jpg"}));
+}
+
+TEST(VelquoCompress, AnEmptyTargetIsAFailureWithNoFile) {
+    VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
+    test::TempDir dir;
+    const auto run = Velquo({"compress", "--percent", "1", "--out", dir.Path().string(),
+                             (fixtures / "png/basn2c08.png").string()});  // 32 × 1 % = 0
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("basn2c08.png: target size 0 x 0"), std::string::npos) << run.Errors;
+    EXPECT_TRUE(PicturesIn(dir.Path()).empty());
+}
+
+TEST(VelquoCompress, UsageErrors) {
+    test::TempDir dir;
+    const std::string out = dir.Path().string();
+    const std::vector<std::vector<std::string>> misuses = {
+        {"compress", "--out", out},                                               // no picture
+        {"compress", "x.jpg"},                                                    // no --out
+        {"compress", "--percent", "50", "--pixels", "9", "--out", out, "x.jpg"},  // both sizes
+        {"compress", "--quality", "high", "--out", out, "x.jpg"},                 // not a number
+        {"compress", "--colour", "red", "--out", out, "x.jpg"},                   // unknown option
+        {"compress", "--out"},                                                    // option without value
+        {"squash", "x.jpg"},                                                      // unknown command
+    };
+    for (const auto& args : misuses) {
+        const auto run = Velquo(args);
+        EXPECT_EQ(run.ExitCode, 2) << args[1] << ": " << run.Errors;
+        EXPECT_NE(run.Errors.find("usage"), std::string::npos);
+    }
+}
+
+TEST(VelquoCompress, AMissingParentFolderIsReported) {
+    test::TempDir dir;
+    const auto run = Velquo({"compress", "--out", (dir / "a" / "b").string(), "x.jpg"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("Invalid filename"), std::string::npos) << run.Errors;
+}
+
+}  // namespace
+}  // namespace velquo

@@ -13,8 +13,8 @@ EmptyTargetError::EmptyTargetError(int32_t width, int32_t height)
     : std::runtime_error("target size " + std::to_string(width) + " x " + std::to_string(height) +
                          " has no pixels; nothing written") {}
 
-void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality, uint8_t sizeMode,
-                   int32_t sizeValue) {
+void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
+                   uint8_t sizeMode, int32_t sizeValue) {
     Raster source = LoadImageFile(PathFromUtf8(sourcePath));
     ComposeOverWhite(source);
 

@@ -16,7 +16,7 @@ public:
 // encodes it with the JPEG writer at quality and replaces outputPath with the result in one step.
 // Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
 // outputPath as it was.
-void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality, uint8_t sizeMode,
-                   int32_t sizeValue);
+void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
+                   uint8_t sizeMode, int32_t sizeValue);
 
 }  // namespace velquo

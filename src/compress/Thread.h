@@ -14,7 +14,7 @@
 namespace velquo {
 
 class MyThread {
-  public:
+public:
     using CompletionHook = std::function<void(MyThread&)>;
 
     // Creates a worker for job and starts it at once, its hook already attached. The worker owns
@@ -33,7 +33,7 @@ class MyThread {
     // still to run (the hooks need the main thread), for example after the last hook of a batch.
     static void WaitUntilNoneAlive();
 
-  private:
+private:
     MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread);
     void Execute();
     void Run();

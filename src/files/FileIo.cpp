@@ -1,12 +1,12 @@
 #include "files/FileIo.h"
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -57,7 +57,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
         file = std::fopen(temp.c_str(), "wbx");
 #endif
         if (file == nullptr) throw FileError(Describe(path, std::strerror(errno)));
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool written =
+            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         const int writeErrno = errno;
         const bool closed = std::fclose(file) == 0;
         if (!written || !closed) {

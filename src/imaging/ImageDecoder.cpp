@@ -9,9 +9,11 @@
 namespace velquo {
 
 ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageFormat::Jpeg;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return ImageFormat::Jpeg;
     static constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 8 && std::equal(PngSignature, PngSignature + 8, bytes.begin())) return ImageFormat::Png;
+    if (bytes.size() >= 8 && std::equal(PngSignature, PngSignature + 8, bytes.begin()))
+        return ImageFormat::Png;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return ImageFormat::Bmp;
     return ImageFormat::Unknown;
 }
@@ -28,7 +30,8 @@ Raster DecodeImage(std::span<const uint8_t> bytes) {
 
 Raster LoadImageFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImagingError(errno == EACCES || errno == EPERM ? Status::AccessDenied : Status::FileNotFound);
+    if (!in)
+        throw ImagingError(errno == EACCES || errno == EPERM ? Status::AccessDenied : Status::FileNotFound);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw ImagingError(Status::AccessDenied);
     in.seekg(0, std::ios::end);
@@ -41,7 +44,8 @@ Raster LoadImageFile(const std::filesystem::path& path) {
     } catch (const std::bad_alloc&) {
         throw ImagingError(Status::OutOfMemory);
     }
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw ImagingError(Status::Win32Error);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw ImagingError(Status::Win32Error);
     return DecodeImage(bytes);
 }
 

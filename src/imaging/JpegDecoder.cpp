@@ -79,8 +79,7 @@ Raster DecodeJpeg(std::span<const uint8_t> bytes) {
     SessionOwner owner;
     DecompressSession* s = &owner.Session;
     if (!ReadHeader(s, bytes.data(), bytes.size())) throw ImagingError(Status::GenericError);
-    if (s->Info.output_components != 4 || s->Info.output_width == 0)
-        throw ImagingError(Status::GenericError);
+    if (s->Info.output_components != 4 || s->Info.output_width == 0) throw ImagingError(Status::GenericError);
     CheckRasterBudget(s->Info.output_width, s->Info.output_height);
     Raster raster(static_cast<int>(s->Info.output_width), static_cast<int>(s->Info.output_height));
     std::vector<uint8_t> cmykRow(s->Cmyk ? static_cast<size_t>(s->Info.output_width) * 4 : 0);

@@ -21,7 +21,9 @@ Raster::Raster(int width, int height, uint32_t fill) : Width(width), Height(heig
 namespace {
 
 // c over white with coverage a, rounded to the nearest level.
-inline uint32_t OverWhite(uint32_t c, uint32_t a) { return (c * a + 255 * (255 - a) + 127) / 255; }
+inline uint32_t OverWhite(uint32_t c, uint32_t a) {
+    return (c * a + 255 * (255 - a) + 127) / 255;
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ void ComposeOverWhite(Raster& raster) {
     for (uint32_t& pixel : raster.Pixels) {
         const uint32_t a = AlphaOf(pixel);
         if (a == 255) continue;
-        pixel = MakeArgb(255, OverWhite(RedOf(pixel), a), OverWhite(GreenOf(pixel), a), OverWhite(BlueOf(pixel), a));
+        pixel = MakeArgb(255, OverWhite(RedOf(pixel), a), OverWhite(GreenOf(pixel), a),
+                         OverWhite(BlueOf(pixel), a));
     }
 }
 

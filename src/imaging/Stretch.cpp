@@ -48,7 +48,9 @@ void StretchRow(const uint32_t* row, const std::vector<Span>& spans, float scale
     }
 }
 
-inline uint32_t Level(double value) { return static_cast<uint32_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0)); }
+inline uint32_t Level(double value) {
+    return static_cast<uint32_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
+}
 
 }  // namespace
 
@@ -74,8 +76,8 @@ Raster StretchArea(const Raster& source, int width, int height) {
         const int keep = std::max(0, cacheFirst + cacheCount - keepFrom);
         std::vector<float> next(static_cast<size_t>(needCount) * rowFloats);
         if (keep > 0)
-            std::copy_n(cache.begin() + static_cast<ptrdiff_t>((keepFrom - cacheFirst) * rowFloats), keep * rowFloats,
-                        next.begin());
+            std::copy_n(cache.begin() + static_cast<ptrdiff_t>((keepFrom - cacheFirst) * rowFloats),
+                        keep * rowFloats, next.begin());
         for (int i = keep; i < needCount; ++i)
             StretchRow(source.Row(needFirst + i), columns, columnScale, next.data() + i * rowFloats);
         cache.swap(next);

@@ -4,7 +4,9 @@
 
 namespace velquo {
 
-std::string FormatNumber(int32_t n) { return std::to_string(n); }
+std::string FormatNumber(int32_t n) {
+    return std::to_string(n);
+}
 
 std::optional<int32_t> ParseWholeNumber(std::string_view text) {
     // from_chars takes a minus but no plus, and no sign after a plus.
@@ -19,6 +21,8 @@ std::optional<int32_t> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
-int32_t NumberOrDefault(std::string_view text, int32_t fallback) { return ParseWholeNumber(text).value_or(fallback); }
+int32_t NumberOrDefault(std::string_view text, int32_t fallback) {
+    return ParseWholeNumber(text).value_or(fallback);
+}
 
 }  // namespace velquo

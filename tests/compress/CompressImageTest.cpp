@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CompressImageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         source_ = (dir_ / "source.jpg").string();
         WriteFileAtomically(source_, EncodeJpeg(test::TestPattern(200, 150), {95, false}));

@@ -56,6 +56,7 @@ class TimgData : public tEndInd {
     const tSection* IptcSection() const { return iptcSection_; }
     const tSection* CommentSection() const { return commentSection_; }
     const TImageInfo* ExifInfo() const { return exifInfo_.get(); }
+    TImageInfo* ExifInfo() { return exifInfo_.get(); }
 
   private:
     void Clear();

@@ -17,7 +17,7 @@ constexpr uint32_t Black = 0xFF000000u;
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 class WatermarkCommand : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         VELQUO_REQUIRE_PROGRAM("djpeg");
         test::SavePng(Filled(8, 8, White), dir_ / "mark.png");

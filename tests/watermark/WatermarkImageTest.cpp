@@ -26,7 +26,7 @@ constexpr uint32_t White = 0xFFFFFFFFu;
 constexpr int GreyTolerance = 3;
 
 class WatermarkImageTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { VELQUO_REQUIRE_PROGRAM("djpeg"); }
 
     std::string Save(const Raster& raster, const std::string& name) {
@@ -220,7 +220,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 }
 
 class WatermarkImageFailure : public testing::TestWithParam<FailureCase> {
-  protected:
+protected:
     test::TempDir dir_;
 };
 

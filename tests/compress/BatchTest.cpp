@@ -1,0 +1,336 @@
+// The compression batch over the compress list: the click's checks and messages, the groups and
+// their barrier, the list shrinking from the bottom, and the finishing steps.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <mutex>
+
+#include "compress/CompressBatch.h"
+#include "compress/QueuedMainThread.h"
+#include "files/FileIo.h"
+#include "files/OutputFolder.h"
+#include "files/Paths.h"
+#include "imaging/JpegWriter.h"
+#include "lists/ImageEntry.h"
+#include "lists/ListCommands.h"
+#include "lists/PictureIntake.h"
+#include "report/FakeServices.h"
+#include "support/TestSupport.h"
+#include "text/SiteDomain.h"
+
+namespace velquo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A main thread on which the test decides when each waiting hook runs: a worker whose hook is
+// held back is, to the batch, a picture still being worked on.
+class GatedMainThread : public MainThread {
+public:
+    void RunAndWait(std::function<void()> hook) override {
+        std::promise<void> done;
+        std::future<void> ended = done.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            waiting_.push_back({std::move(hook), std::move(done)});
+        }
+        queued_.notify_all();
+        ended.get();
+    }
+    // Blocks until at least count hooks wait.
+    void WaitForWaiting(size_t count) {
+        std::unique_lock lock(mutex_);
+        queued_.wait(lock, [&] { return waiting_.size() >= count; });
+    }
+    // Runs the oldest waiting hook; there must be one.
+    void RunOne() {
+        Task task;
+        {
+            std::lock_guard lock(mutex_);
+            task = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        try {
+            task.Hook();
+            task.Done.set_value();
+        } catch (...) {
+            task.Done.set_exception(std::current_exception());
+        }
+    }
+
+private:
+    struct Task {
+        std::function<void()> Hook;
+        std::promise<void> Done;
+    };
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::deque<Task> waiting_;
+};
+
+// Small JPEG sources p00.jpg, p01.jpg, ... in dir/in, listed as the open dialog would add them.
+std::vector<std::string> MakePictures(const test::TempDir& dir, int count) {
+    fs::create_directories(dir / "in");
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const fs::path path = dir / "in" / ((i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg");
+        WriteFileAtomically(path, EncodeJpeg(test::TestPattern(40 + i, 30, i), {90, false}));
+        paths.push_back(Utf8FromPath(path));
+    }
+    return paths;
+}
+
+// What a window supplies, with fakes for the desktop.
+struct Window {
+    explicit Window(MainThread& mainThread) : services{mainThread, dialogs, shell, pump, clock} {}
+    ImageList list{ListKind::Compress};
+    ReportPaths reports;
+    test::RecordingDialogs dialogs;
+    test::RecordingShell shell;
+    IdleMessagePump pump;
+    test::FixedClock clock;
+    BatchServices services;
+    std::vector<bool> buttons;                 // every change of Button1 / Button11
+    std::vector<std::pair<int, int>> started;  // (position, DoneCount when it started)
+    std::vector<int> linesAfterEnd;
+    std::vector<std::string> entriesAtStart;  // when set, every end must leave a top part of them
+
+    BatchEvents Events(const CompressBatch*& batch) {
+        BatchEvents events;
+        events.ButtonsEnabled = [this](bool enabled) { buttons.push_back(enabled); };
+        events.WorkerStarted = [this, &batch](int position) {
+            started.emplace_back(position, batch->DoneCount());
+        };
+        events.WorkerEnded = [this](MyThread&) {
+            linesAfterEnd.push_back(list.Count());
+            if (!entriesAtStart.empty()) {
+                const std::vector<std::string> top(entriesAtStart.begin(),
+                                                   entriesAtStart.begin() + list.Count());
+                EXPECT_EQ(list.Lines(), top);
+            }
+        };
+        return events;
+    }
+};
+
+CompressControls ControlsFor(const fs::path& out) {
+    CompressControls controls;
+    controls.OutputFolderText = Utf8FromPath(out);
+    controls.QualityText = "80";
+    controls.SizeText = "50";
+    return controls;
+}
+
+TEST(CompressBatch, TwelveEntriesRunAsFiveFiveTwoFromTheBottom) {
+    test::TempDir dir;
+    QueuedMainThread mainThread;
+    Window window(mainThread);
+    const CompressBatch* current = nullptr;
+    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    current = &batch;
+    const std::vector<std::string> pictures = MakePictures(dir, 12);
+    AddChosenFiles(window.list, pictures, {});
+    window.entriesAtStart = window.list.Lines();
+
+    ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
+    EXPECT_TRUE(window.list.Locked());
+    EXPECT_EQ(window.list.CurrentLine(), 11);  // the last entry has the focus mark
+    WaitForBatch(batch, mainThread);
+
+    std::vector<std::pair<int, int>> expected;
+    for (int p = 0; p < 12; ++p) expected.emplace_back(p, p / 5 * 5);
+    EXPECT_EQ(window.started, expected);
+    EXPECT_EQ(batch.TotalCount(), 12);
+    EXPECT_EQ(batch.DoneCount(), 12);
+    EXPECT_EQ(batch.GroupNo(), 2);
+    // One line gone per ended worker, whichever it was; the last one's line leaves an empty list.
+    EXPECT_EQ(window.linesAfterEnd, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+
+    // Finished: buttons back, result lines only, report written and opened, items disabled.
+    EXPECT_EQ(window.buttons, (std::vector<bool>{false, true}));
+    const std::string report = Utf8FromPath(dir / "out" / "图片说明.html");
+    EXPECT_EQ(window.reports.ReportPath, report);
+    EXPECT_TRUE(window.reports.WatermarkReportPath.empty());
+    ASSERT_EQ(window.list.Count(), 7);
+    EXPECT_EQ(window.list.Line(2), "　" + report + " (双击这里查看)");
+    EXPECT_FALSE(window.list.PopupItemsEnabled());
+    EXPECT_FALSE(window.list.Locked());
+    EXPECT_EQ(window.shell.Files, (std::vector<std::string>{report}));
+    EXPECT_TRUE(window.dialogs.Messages.empty());
+    for (const std::string& picture : pictures) {
+        const std::string name = fs::path(PathFromUtf8(picture)).stem().string();
+        EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8(name + "_Velquo压缩.jpg"))) << name;
+    }
+}
+
+TEST(CompressBatch, ASlowPictureInAGroupHoldsBackTheNextGroup) {
+    test::TempDir dir;
+    GatedMainThread mainThread;
+    Window window(mainThread);
+    const CompressBatch* current = nullptr;
+    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    current = &batch;
+    AddChosenFiles(window.list, MakePictures(dir, 7), {});
+
+    ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
+    mainThread.WaitForWaiting(5);
+    for (int i = 0; i < 4; ++i) mainThread.RunOne();
+    // Four of five have ended; the fifth is still at work, so nothing more has started.
+    EXPECT_EQ(batch.DoneCount(), 4);
+    EXPECT_EQ(batch.GroupNo(), 0);
+    EXPECT_EQ(window.started.size(), 5u);
+    EXPECT_EQ(window.list.Count(), 3);
+
+    // While the batch runs, the user's edits leave the list alone and no second batch starts.
+    const std::vector<std::string> during = window.list.Lines();
+    EXPECT_FALSE(AppendEntry(window.list, "/p/new.jpg"));
+    AddDroppedItems(window.list, {"/p/dropped.jpg"});
+    window.list.SetSelected(0, true);
+    DeleteSelected(window.list);
+    ClearAll(window.list);
+    EXPECT_FALSE(batch.Button1Click(ControlsFor(dir / "out")));
+    EXPECT_EQ(window.list.Lines(), during);
+
+    mainThread.RunOne();  // the slow one ends: the next group starts from its hook
+    EXPECT_EQ(batch.GroupNo(), 1);
+    ASSERT_EQ(window.started.size(), 7u);
+    EXPECT_EQ(window.started[5], std::make_pair(5, 5));
+    EXPECT_EQ(window.started[6], std::make_pair(6, 5));
+
+    mainThread.WaitForWaiting(2);
+    mainThread.RunOne();
+    mainThread.RunOne();
+    EXPECT_FALSE(batch.Busy());
+    EXPECT_EQ(window.list.Count(), 7);
+    MyThread::WaitUntilNoneAlive();
+}
+
+TEST(CompressBatch, FailedPicturesCountInTheReport) {
+    VELQUO_REQUIRE_PROGRAM("iconv");
+    test::TempDir dir;
+    QueuedMainThread mainThread;
+    Window window(mainThread);
+    const CompressBatch* current = nullptr;
+    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    current = &batch;
+    std::vector<std::string> sources = MakePictures(dir, 2);
+    sources.insert(sources.begin() + 1, Utf8FromPath(dir / "in" / "gone.jpg"));
+    sources.push_back(Utf8FromPath(dir / "in" / "notes.txt"));
+    test::WriteBytes(dir / "in" / "notes.txt", {'h', 'i'});
+    AddChosenFiles(window.list, sources, {});
+
+    ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
+    WaitForBatch(batch, mainThread);
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
+    EXPECT_NE(decoded.Output.find("<b>Velquo恭喜您，共4张图片处理成功！</b>"), std::string::npos);
+    EXPECT_EQ(window.list.Count(), 7);
+}
+
+TEST(CompressBatch, ListsWithoutFilesGetTheEmptyListMessage) {
+    const struct {
+        std::string what;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty", {}},
+        {"a link line", {"001. /p/a.jpg", "　访问 " + std::string(SiteDomain)}},
+        {"a path holding 压缩完毕", {"001. /p/a.jpg", "002. /p/压缩完毕/b.jpg"}},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        QueuedMainThread mainThread;
+        Window window(mainThread);
+        const CompressBatch* current = nullptr;
+        CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+        current = &batch;
+        for (const std::string& line : c.lines) window.list.Append(line);
+
+        EXPECT_FALSE(batch.Button1Click(ControlsFor(dir / "out"))) << c.what;
+        EXPECT_TRUE(window.list.Empty()) << c.what;  // cleared whole, entries included
+        ASSERT_EQ(window.dialogs.Messages.size(), 1u);
+        EXPECT_EQ(window.dialogs.Messages[0].Text, "请先点击“浏览”选择图片！。");
+        EXPECT_EQ(window.dialogs.Messages[0].Caption, "提示");
+        EXPECT_FALSE(fs::exists(dir / "out"));
+        EXPECT_TRUE(window.buttons.empty());
+        EXPECT_FALSE(window.list.Locked());
+    }
+}
+
+TEST(CompressBatch, TheOutputFolderIsCreatedOneLevelDeep) {
+    test::TempDir dir;
+    QueuedMainThread mainThread;
+    Window window(mainThread);
+    const CompressBatch* current = nullptr;
+    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    current = &batch;
+    AddChosenFiles(window.list, MakePictures(dir, 1), {});
+    window.reports.ReportPath = "/earlier/图片说明.html";
+
+    // A missing parent: the general error report, nothing started.
+    try {
+        batch.Button1Click(ControlsFor(dir / "no" / "out"));
+        ADD_FAILURE() << "no error";
+    } catch (const FolderError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+    EXPECT_EQ(window.list.Count(), 1);
+    EXPECT_FALSE(window.list.Locked());
+    EXPECT_TRUE(window.buttons.empty());
+    EXPECT_EQ(window.reports.ReportPath, "/earlier/图片说明.html");
+
+    // Blanks around the folder text are not part of it; the pictures go where the folder was made.
+    CompressControls controls = ControlsFor(dir / "out");
+    controls.OutputFolderText = "  " + controls.OutputFolderText + " \t";
+    ASSERT_TRUE(batch.Button1Click(controls));
+    WaitForBatch(batch, mainThread);
+    EXPECT_TRUE(fs::exists(dir / "out" / "p00_Velquo压缩.jpg"));
+    EXPECT_EQ(window.reports.ReportPath, Utf8FromPath(dir / "out" / "图片说明.html"));
+    EXPECT_EQ(batch.Settings().OutputFolder, Utf8FromPath(dir / "out"));
+}
+
+TEST(CompressBatch, AReportThatCannotBeWrittenStillReleasesTheList) {
+    test::TempDir dir;
+    QueuedMainThread mainThread;
+    Window window(mainThread);
+    const CompressBatch* current = nullptr;
+    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    current = &batch;
+    AddChosenFiles(window.list, MakePictures(dir, 2), {});
+    fs::create_directories(dir / "out" / PathFromUtf8("图片说明.html"));  // a folder where the report goes
+
+    ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
+    WaitForBatch(batch, mainThread);
+    ASSERT_TRUE(batch.FinishError());
+    EXPECT_THROW(std::rethrow_exception(batch.FinishError()), FileError);
+    EXPECT_FALSE(window.list.Locked());
+    EXPECT_TRUE(window.list.Empty());
+    EXPECT_TRUE(window.shell.Files.empty());
+    EXPECT_EQ(window.buttons, (std::vector<bool>{false, true}));
+}
+
+TEST(BatchSettings, ReadOnceFromTheControls) {
+    const struct {
+        std::string quality, size;
+        int unit;
+        int32_t jpegQuality, sizeValue;
+        uint8_t sizeMode;
+    } cases[] = {
+        {"", "", 0, 90, 50, 1},      {"abc", "x1", 1, 90, 50, 2},       {" 75 ", " 640", 1, 75, 640, 2},
+        {"-3", "+20", 0, -3, 20, 1}, {"99999999999", "0", 0, 90, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const BatchSettings settings = ReadBatchSettings({" /out ", c.quality, c.unit, c.size});
+        EXPECT_EQ(settings.JpegQuality, c.jpegQuality) << c.quality;
+        EXPECT_EQ(settings.SizeValue, c.sizeValue) << c.size;
+        EXPECT_EQ(settings.SizeMode, c.sizeMode);
+        EXPECT_EQ(settings.OutputFolder, "/out");
+        EXPECT_EQ(settings.OutputDir, "/out/");
+    }
+}
+
+}  // namespace
+}  // namespace velquo

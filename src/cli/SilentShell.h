@@ -6,7 +6,7 @@ namespace velquo {
 
 // The command line opens no browser: the report is left in the output folder.
 class SilentShell : public Shell {
-  public:
+public:
     void OpenFile(const std::string&) override {}
     void OpenAddress(const std::string&) override {}
 };

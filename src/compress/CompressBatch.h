@@ -49,7 +49,7 @@ struct BatchEvents {
 };
 
 class CompressBatch {
-  public:
+public:
     CompressBatch(ImageList& list, ReportPaths& reports, BatchServices services, BatchEvents events = {});
     // Only destroy a batch that is not Busy(): its workers call back into it.
     ~CompressBatch();
@@ -76,7 +76,7 @@ class CompressBatch {
     // written), or null. It is also thrown out of the last worker's completion hook.
     std::exception_ptr FinishError() const { return finishError_; }
 
-  private:
+private:
     void WorkerDone(MyThread& worker);
     void Finish();
     void FocusLastEntry();

@@ -14,7 +14,7 @@
 namespace velquo {
 
 class GroupedWorkers {
-  public:
+public:
     static constexpr int GroupSize = 5;
 
     // Called on the main thread for every ended worker, after DoneCount has counted it.
@@ -37,7 +37,7 @@ class GroupedWorkers {
     int GroupNo() const { return groupNo_; }
     bool Finished() const { return doneCount_ >= TotalCount(); }
 
-  private:
+private:
     void StartWorker(int position);
     void WorkerDone(MyThread& worker);
 

@@ -13,7 +13,7 @@ namespace velquo {
 inline constexpr std::string_view MessageCaption = "提示";
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
 
     // A message box with caption, an information icon and an OK button; returns when it is closed.

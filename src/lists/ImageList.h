@@ -17,7 +17,7 @@
 namespace velquo {
 
 class ImageList {
-  public:
+public:
     static constexpr int NoLine = -1;
 
     explicit ImageList(ListKind kind) : kind_(kind) {}
@@ -53,7 +53,7 @@ class ImageList {
     // Called after every change, so that a view can redraw. One listener; empty to remove it.
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-  private:
+private:
     friend class ListLock;
     void Changed();
 

@@ -10,7 +10,7 @@ namespace velquo {
 // and the intake leave a locked list unchanged, and a second job cannot lock it. Released when the
 // lock goes, also when the job ends with an error.
 class ListLock {
-  public:
+public:
     // Throws std::logic_error when the list is already locked; a job checks Locked() first.
     explicit ListLock(ImageList& list) : list_(list) {
         if (list_.locked_) throw std::logic_error("the list is already in use by a job");
@@ -20,7 +20,7 @@ class ListLock {
     ListLock(const ListLock&) = delete;
     ListLock& operator=(const ListLock&) = delete;
 
-  private:
+private:
     ImageList& list_;
 };
 

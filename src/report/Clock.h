@@ -6,7 +6,7 @@ namespace velquo {
 
 // The current local date and time as the report shows it: date, a space, time.
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual std::string LocalDateTimeText() = 0;
 };

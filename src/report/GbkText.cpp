@@ -11,7 +11,7 @@ namespace velquo {
 namespace {
 
 class Converter {
-  public:
+public:
     Converter() : cd_(iconv_open("GBK", "UTF-8")) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK converter on this system");
     }
@@ -20,7 +20,7 @@ class Converter {
     Converter& operator=(const Converter&) = delete;
     iconv_t Handle() const { return cd_; }
 
-  private:
+private:
     iconv_t cd_;
 };
 

@@ -6,7 +6,7 @@ namespace velquo {
 // window messages, or wait a moment. The window passes an event-loop version; the command line and
 // the tests pass IdleMessagePump, for which both are no-ops.
 class MessagePump {
-  public:
+public:
     virtual ~MessagePump() = default;
     virtual void HandlePendingMessages() = 0;
     virtual void Wait(int milliseconds) = 0;
@@ -21,7 +21,7 @@ class MessagePump {
 };
 
 class IdleMessagePump : public MessagePump {
-  public:
+public:
     void HandlePendingMessages() override {}
     void Wait(int) override {}
 };

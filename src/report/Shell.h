@@ -8,7 +8,7 @@ namespace velquo {
 // or address over as a URL (no command line is ever built from it); the command line passes one
 // that opens nothing; tests record the calls.
 class Shell {
-  public:
+public:
     virtual ~Shell() = default;
     // A file, such as a report, in the program the desktop associates with it.
     virtual void OpenFile(const std::string& path) = 0;

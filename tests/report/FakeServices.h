@@ -12,14 +12,14 @@
 namespace velquo::test {
 
 class RecordingShell : public Shell {
-  public:
+public:
     void OpenFile(const std::string& path) override { Files.push_back(path); }
     void OpenAddress(const std::string& url) override { Addresses.push_back(url); }
     std::vector<std::string> Files, Addresses;
 };
 
 class RecordingDialogs : public Dialogs {
-  public:
+public:
     struct Message {
         std::string Text, Caption;
     };
@@ -34,17 +34,17 @@ class RecordingDialogs : public Dialogs {
 };
 
 class FixedClock : public Clock {
-  public:
+public:
     explicit FixedClock(std::string text = "2010-08-08 11:11:11") : text_(std::move(text)) {}
     std::string LocalDateTimeText() override { return text_; }
 
-  private:
+private:
     std::string text_;
 };
 
 // Writes down the pauses, so a test can see that the window was let breathe.
 class RecordingPump : public MessagePump {
-  public:
+public:
     void HandlePendingMessages() override { Steps.push_back("handle"); }
     void Wait(int milliseconds) override { Steps.push_back("wait " + std::to_string(milliseconds)); }
     std::vector<std::string> Steps;

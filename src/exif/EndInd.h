@@ -11,12 +11,12 @@ namespace velquo {
 // A read or write that would leave its buffer. Every access is checked, so damaged metadata can
 // end a step but never reach outside the section it came from.
 class ExifRangeError : public std::out_of_range {
-  public:
+public:
     using std::out_of_range::out_of_range;
 };
 
 class tEndInd {
-  public:
+public:
     bool BigEndian = false;    // "MM" when set, "II" when clear
     std::span<uint8_t> Bytes;  // the buffer positions refer to; owned elsewhere
 
@@ -28,7 +28,7 @@ class tEndInd {
     void Put16(std::span<uint8_t> buffer, size_t pos, uint16_t value) const;
     void Put32(std::span<uint8_t> buffer, size_t pos, uint32_t value) const;
 
-  protected:
+protected:
     tEndInd() = default;
     ~tEndInd() = default;  // no virtual operations: never deleted through the base
     tEndInd(const tEndInd&) = default;

@@ -56,8 +56,7 @@ int32_t TagValue(uint16_t type, std::span<const uint8_t> value, bool bigEndian) 
         case 4:
         case 6:
         case 8:
-        case 9:
-            return static_cast<int32_t>(LowBitsOf(value, bigEndian));
+        case 9: return static_cast<int32_t>(LowBitsOf(value, bigEndian));
         case 5:
         case 10: {
             const auto part = [&](size_t from) {
@@ -71,8 +70,7 @@ int32_t TagValue(uint16_t type, std::span<const uint8_t> value, bool bigEndian) 
             const long double rounded = std::nearbyint(static_cast<long double>(part(0)) / divisor);
             return static_cast<int32_t>(static_cast<int64_t>(rounded));
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -14,7 +14,7 @@ namespace velquo {
 class TimgData;
 
 class TImageInfo : public tEndInd {
-  public:
+public:
     // Bytes is left empty; the scan that creates it points Bytes at the EXIF section's Data.
     TImageInfo(TimgData& parent, int buildCode);
     TImageInfo(const TImageInfo&) = delete;
@@ -42,7 +42,7 @@ class TImageInfo : public tEndInd {
     size_t HeightField() const { return heightField_; }  // Data index of the height's value field
     const std::set<uint32_t>& VisitedDirectories() const { return visitedDirectories_; }
 
-  private:
+private:
     // Handles one 12-byte entry at TIFF offset entry; returns the TIFF offset of a sub-directory to
     // walk next, or UINT64_MAX when there is none.
     uint64_t VisitEntry(uint32_t entry);

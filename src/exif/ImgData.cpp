@@ -116,16 +116,12 @@ void TimgData::ScanJpegSections(std::istream& in) {
                 }
                 break;
             case MarkerEoi:
-            case MarkerSos:
-                return;
+            case MarkerSos: return;
             case MarkerApp13:
                 if (iptcSection_ == nullptr) iptcSection_ = &slot;
                 break;
-            case MarkerComment:
-                commentSection_ = &slot;
-                break;
-            default:
-                break;
+            case MarkerComment: commentSection_ = &slot; break;
+            default: break;
         }
     }
 }

@@ -17,7 +17,7 @@
 namespace velquo {
 
 class TimgData : public tEndInd {
-  public:
+public:
     static constexpr int MaxSections = 20;
 
     explicit TimgData(int buildCode);
@@ -58,7 +58,7 @@ class TimgData : public tEndInd {
     const TImageInfo* ExifInfo() const { return exifInfo_.get(); }
     TImageInfo* ExifInfo() { return exifInfo_.get(); }
 
-  private:
+private:
     void Clear();
 
     int buildCode_;

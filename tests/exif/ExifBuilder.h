@@ -31,7 +31,7 @@ struct TiffEntry {
 // A TIFF block built at fixed offsets: the header, then directories and raw bytes placed by the
 // caller. Offsets are TIFF offsets (from the byte-order mark).
 class TiffBlock {
-  public:
+public:
     TiffBlock(bool bigEndian, uint32_t ifd0Offset) : bigEndian_(bigEndian) {
         Put(0, {static_cast<uint8_t>(bigEndian ? 'M' : 'I'), static_cast<uint8_t>(bigEndian ? 'M' : 'I')});
         Put16(2, 42);
@@ -87,7 +87,7 @@ class TiffBlock {
     }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
-  private:
+private:
     bool bigEndian_;
     std::vector<uint8_t> bytes_;
 };

@@ -1,11 +1,9 @@
 #include "compress/CompressImage.h"
 
-#include "compress/FitSize.h"
+#include "compress/ScalePipeline.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
 #include "imaging/ImageDecoder.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Stretch.h"
 
 namespace velquo {
 
@@ -15,17 +13,8 @@ EmptyTargetError::EmptyTargetError(int32_t width, int32_t height)
 
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
                    uint8_t sizeMode, int32_t sizeValue) {
-    Raster source = LoadImageFile(PathFromUtf8(sourcePath));
-    ComposeOverWhite(source);
-
-    int32_t width = source.Width, height = source.Height;
-    FitSize(sizeMode, sizeValue, width, height);
-    if (width == 0 || height == 0) throw EmptyTargetError(width, height);
-
-    const bool sameSize = width == source.Width && height == source.Height;
-    const Raster scaled = sameSize ? Raster() : StretchArea(source, width, height);
-    const std::vector<uint8_t> stream = EncodeJpeg(sameSize ? source : scaled, JpegSettings{quality, false});
-    WriteFileAtomically(PathFromUtf8(outputPath), stream);
+    const std::vector<uint8_t> source = ReadImageFile(PathFromUtf8(sourcePath));
+    WriteFileAtomically(PathFromUtf8(outputPath), CompressPicture(source, quality, sizeMode, sizeValue));
 }
 
 }  // namespace velquo

@@ -28,7 +28,7 @@ Raster DecodeImage(std::span<const uint8_t> bytes) {
     throw ImagingError(Status::UnknownImageFormat);
 }
 
-Raster LoadImageFile(const std::filesystem::path& path) {
+std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImagingError(errno == EACCES || errno == EPERM ? Status::AccessDenied : Status::FileNotFound);
@@ -46,7 +46,11 @@ Raster LoadImageFile(const std::filesystem::path& path) {
     }
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
         throw ImagingError(Status::Win32Error);
-    return DecodeImage(bytes);
+    return bytes;
+}
+
+Raster LoadImageFile(const std::filesystem::path& path) {
+    return DecodeImage(ReadImageFile(path));
 }
 
 }  // namespace velquo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "imaging/Raster.h"
 
@@ -20,8 +21,11 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 // beyond MaxRasterPixels, GenericError for damaged data that yields no picture.
 Raster DecodeImage(std::span<const uint8_t> bytes);
 
-// Reads the file (FileNotFound when it is missing or unreadable, AccessDenied when not permitted)
-// and decodes it.
+// The bytes of a picture file: FileNotFound when it is missing or unreadable, AccessDenied when
+// not permitted, OutOfMemory when there is no room for it. Opens the file for reading only.
+std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path);
+
+// ReadImageFile, then DecodeImage.
 Raster LoadImageFile(const std::filesystem::path& path);
 
 // The formats' own decoders, for callers that already know the format.

@@ -1,0 +1,101 @@
+#include "compress/ScalePipeline.h"
+
+#include <algorithm>
+
+#include "compress/CompressImage.h"
+#include "compress/FitSize.h"
+#include "imaging/AreaAverager.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/JpegRowReader.h"
+#include "imaging/JpegRowWriter.h"
+
+namespace velquo {
+
+namespace {
+
+using RowSink = std::function<void(const uint32_t* row)>;
+// Told the target size once it is known; gives back where the target rows go.
+using SinkForTarget = std::function<RowSink(int width, int height)>;
+
+void TargetSize(int sourceWidth, int sourceHeight, uint8_t sizeMode, int32_t sizeValue, int32_t& width,
+                int32_t& height) {
+    width = sourceWidth;
+    height = sourceHeight;
+    FitSize(sizeMode, sizeValue, width, height);
+    if (width == 0 || height == 0) throw EmptyTargetError(width, height);
+}
+
+// Rows of width × height from next(), scaled to the target size and handed to sink.
+void ScaleRows(int width, int height, int targetWidth, int targetHeight,
+               const std::function<void(uint32_t*)>& next, const RowSink& sink) {
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    if (width == targetWidth && height == targetHeight) {
+        for (int y = 0; y < height; ++y) {
+            next(row.data());
+            sink(row.data());
+        }
+        return;
+    }
+    AreaAverager averager(width, height, targetWidth, targetHeight, sink);
+    for (int y = 0; y < height; ++y) {
+        next(row.data());
+        averager.PushRow(row.data());
+    }
+}
+
+void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+               const SinkForTarget& sinkFor) {
+    JpegRowReader reader(bytes);
+    int32_t width = 0, height = 0;
+    TargetSize(reader.StoredWidth(), reader.StoredHeight(), sizeMode, sizeValue, width, height);
+    const RowSink sink = sinkFor(width, height);
+    if (path == ScalingPath::ShrinkOnLoad)
+        reader.SetScale(ShrinkOnLoadEighths(reader.StoredWidth(), reader.StoredHeight(), width, height,
+                                            ShrinkOnLoadMinimumFactor));
+    ScaleRows(
+        reader.Width(), reader.Height(), width, height, [&](uint32_t* row) { reader.ReadRow(row); }, sink);
+}
+
+void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
+                  const SinkForTarget& sinkFor) {
+    Raster source = DecodeImage(bytes);
+    ComposeOverWhite(source);
+    int32_t width = 0, height = 0;
+    TargetSize(source.Width, source.Height, sizeMode, sizeValue, width, height);
+    int y = 0;
+    ScaleRows(
+        source.Width, source.Height, width, height,
+        [&](uint32_t* row) { std::copy_n(source.Row(y++), source.Width, row); }, sinkFor(width, height));
+}
+
+void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+           const SinkForTarget& sinkFor) {
+    if (SniffImageFormat(bytes) == ImageFormat::Jpeg)
+        ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor);
+    else
+        ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor);
+}
+
+}  // namespace
+
+std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+                                     int32_t sizeValue, ScalingPath path) {
+    std::unique_ptr<JpegRowWriter> writer;
+    Scale(bytes, sizeMode, sizeValue, path, [&](int width, int height) {
+        writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false});
+        return [&writer](const uint32_t* row) { writer->WriteRow(row); };
+    });
+    return writer->Finish();
+}
+
+Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path) {
+    Raster target;
+    int y = 0;
+    Scale(bytes, sizeMode, sizeValue, path, [&](int width, int height) {
+        target = Raster(width, height);
+        return [&](const uint32_t* row) { std::copy_n(row, target.Width, target.Row(y++)); };
+    });
+    return target;
+}
+
+}  // namespace velquo

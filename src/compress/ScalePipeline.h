@@ -1,0 +1,34 @@
+#pragma once
+// A source picture scaled to its target size and encoded, one row at a time.
+//
+// A JPEG is decoded row by row and, when the target is small enough, at 1/2, 1/4 or 1/8 of its
+// size by jpeglib's scaled inverse DCT (shrink-on-load); the area averaging then makes the exact
+// target size. PNG and BMP pictures are decoded whole and composed over white first. At the
+// source's own size nothing is averaged and the pixels are those the decoder gives.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "imaging/Raster.h"
+
+namespace velquo {
+
+enum class ScalingPath {
+    Exact,         // full-size decode, then area averaging
+    ShrinkOnLoad,  // the fast path: scaled JPEG decode where the target allows
+};
+
+// How much shrinking the area averaging keeps after a scaled decode; the rest is done by the DCT.
+inline constexpr double ShrinkOnLoadMinimumFactor = 1.0;
+
+// The picture in bytes scaled to FitSize's target and encoded as JPEG at quality. Throws what
+// decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0.
+std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+                                     int32_t sizeValue, ScalingPath path = ScalingPath::ShrinkOnLoad);
+
+// The same picture scaled but not encoded (for measuring the paths against each other).
+Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path);
+
+}  // namespace velquo

@@ -1,0 +1,144 @@
+#include "imaging/JpegRowReader.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "imaging/JpegErrorTrap.h"
+#include "imaging/Raster.h"
+#include "imaging/Status.h"
+
+namespace velquo {
+
+namespace {
+
+// 32-bit output whose bytes land in memory as one 0xAARRGGBB word, alpha filled with 0xFF.
+constexpr J_COLOR_SPACE NativeArgb = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+// CMYK as the inverted samples Adobe writes (or plain ones), turned to RGB as a viewer shows it.
+void CmykRowToArgb(const uint8_t* cmyk, uint32_t* out, unsigned width, bool inverted) {
+    for (unsigned x = 0; x < width; ++x, cmyk += 4) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[x] = MakeArgb(255, (c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+    }
+}
+
+}  // namespace
+
+struct JpegRowReader::Session {
+    JpegErrorTrap Trap;
+    jpeg_decompress_struct Info;
+    bool Cmyk = false;
+    bool AdobeInverted = false;
+    std::vector<uint8_t> CmykRow;
+
+    Session() {
+        std::memset(&Info, 0, sizeof Info);
+        Info.err = InstallJpegErrorTrap(Trap);
+    }
+    ~Session() { jpeg_destroy_decompress(&Info); }
+};
+
+namespace {
+
+using Session = JpegRowReader::Session;
+
+// Guarded steps: each returns false when jpeglib raised an error. No C++ object lives in them, so
+// the longjmp out of jpeglib skips no destructor.
+bool GuardedReadHeader(Session* s, const uint8_t* data, size_t size) {
+    if (setjmp(s->Trap.Jump)) return false;
+    jpeg_create_decompress(&s->Info);
+    jpeg_mem_src(&s->Info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&s->Info, TRUE);
+    const J_COLOR_SPACE source = s->Info.jpeg_color_space;
+    s->Cmyk = source == JCS_CMYK || source == JCS_YCCK;
+    s->AdobeInverted = s->Info.saw_Adobe_marker;
+    s->Info.out_color_space = s->Cmyk ? JCS_CMYK : NativeArgb;
+    jpeg_calc_output_dimensions(&s->Info);
+    return true;
+}
+
+bool GuardedSetScale(Session* s, unsigned eighths) {
+    if (setjmp(s->Trap.Jump)) return false;
+    s->Info.scale_num = eighths;
+    s->Info.scale_denom = 8;
+    // Smooth chroma upsampling only matters at full size, where the pixels must be exact.
+    s->Info.do_fancy_upsampling = eighths == 8 ? TRUE : FALSE;
+    jpeg_calc_output_dimensions(&s->Info);
+    return true;
+}
+
+bool GuardedStart(Session* s) {
+    if (setjmp(s->Trap.Jump)) return false;
+    jpeg_start_decompress(&s->Info);
+    return true;
+}
+
+bool GuardedReadRow(Session* s, uint32_t* target) {
+    if (setjmp(s->Trap.Jump)) return false;
+    JSAMPROW row = s->Cmyk ? s->CmykRow.data() : reinterpret_cast<JSAMPROW>(target);
+    if (jpeg_read_scanlines(&s->Info, &row, 1) != 1) return false;
+    if (s->Cmyk) CmykRowToArgb(s->CmykRow.data(), target, s->Info.output_width, s->AdobeInverted);
+    return true;
+}
+
+}  // namespace
+
+JpegRowReader::JpegRowReader(std::span<const uint8_t> bytes) : session_(std::make_unique<Session>()) {
+    if (!GuardedReadHeader(session_.get(), bytes.data(), bytes.size()))
+        throw ImagingError(Status::GenericError);
+    if (session_->Info.output_components != 4) throw ImagingError(Status::GenericError);
+    CheckRasterBudget(session_->Info.image_width, session_->Info.image_height);
+}
+
+JpegRowReader::~JpegRowReader() = default;
+
+int JpegRowReader::StoredWidth() const {
+    return static_cast<int>(session_->Info.image_width);
+}
+int JpegRowReader::StoredHeight() const {
+    return static_cast<int>(session_->Info.image_height);
+}
+int JpegRowReader::Width() const {
+    return static_cast<int>(session_->Info.output_width);
+}
+int JpegRowReader::Height() const {
+    return static_cast<int>(session_->Info.output_height);
+}
+int JpegRowReader::RowsRead() const {
+    return static_cast<int>(session_->Info.output_scanline);
+}
+
+void JpegRowReader::SetScale(int scaleEighths) {
+    if (started_ || scaleEighths < 1 || scaleEighths > 8) throw ImagingError(Status::InvalidParameter);
+    if (!GuardedSetScale(session_.get(), static_cast<unsigned>(scaleEighths)))
+        throw ImagingError(Status::GenericError);
+}
+
+void JpegRowReader::Start() {
+    if (session_->Cmyk) session_->CmykRow.resize(static_cast<size_t>(Width()) * 4);
+    if (!GuardedStart(session_.get())) throw ImagingError(Status::GenericError);
+    started_ = true;
+}
+
+void JpegRowReader::ReadRow(uint32_t* row) {
+    if (!started_) Start();
+    if (RowsRead() >= Height() || !GuardedReadRow(session_.get(), row))
+        throw ImagingError(Status::GenericError);
+}
+
+int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int targetHeight,
+                        double minimumFactor) {
+    // jpeglib's fast paths are the powers of two; other eighths decode slower than they save.
+    for (int eighths : {1, 2, 4}) {
+        const double scaledWidth = (static_cast<double>(storedWidth) * eighths + 7) / 8;
+        const double scaledHeight = (static_cast<double>(storedHeight) * eighths + 7) / 8;
+        if (static_cast<int>(scaledWidth) >= targetWidth * minimumFactor &&
+            static_cast<int>(scaledHeight) >= targetHeight * minimumFactor)
+            return eighths;
+    }
+    return 8;
+}
+
+}  // namespace velquo

@@ -1,0 +1,52 @@
+#pragma once
+// A JPEG decoded row by row, optionally at M/8 of its size through jpeglib's scaled inverse DCT.
+// Rows come out as 0xAARRGGBB words, opaque; grey and CMYK/YCCK pictures are turned into RGB.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace velquo {
+
+class JpegRowReader {
+public:
+    // Reads the header of the stream in bytes, which must outlive the reader. scaleEighths (1..8)
+    // asks for the picture at that many eighths of its size; 8 gives the pixels exactly as
+    // stored, which is what `djpeg` gives. Throws ImagingError: GenericError for data that is no
+    // usable JPEG, OutOfMemory for a declared size beyond the raster budget.
+    explicit JpegRowReader(std::span<const uint8_t> bytes);
+    ~JpegRowReader();
+    JpegRowReader(const JpegRowReader&) = delete;
+    JpegRowReader& operator=(const JpegRowReader&) = delete;
+
+    // The size as stored.
+    int StoredWidth() const;
+    int StoredHeight() const;
+
+    // Chooses the output scale; call before the first row. Scales other than 8 give up exact
+    // pixels for speed (no smooth chroma upsampling).
+    void SetScale(int scaleEighths);
+    int Width() const;  // of the rows that come out
+    int Height() const;
+
+    // The next row, Width() words. Damaged data late in the stream gives what a viewer would
+    // show (grey where data is missing); a fatal error throws ImagingError(GenericError).
+    void ReadRow(uint32_t* row);
+
+    // Rows read so far.
+    int RowsRead() const;
+
+    struct Session;  // jpeglib's state; defined in the source file
+
+private:
+    std::unique_ptr<Session> session_;
+    bool started_ = false;
+    void Start();
+};
+
+// How many eighths of its stored size a JPEG may be decoded at and still leave the area averaging
+// at least minimumFactor of shrinking to reach target × targetHeight. 8 when no scale does.
+int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int targetHeight,
+                        double minimumFactor);
+
+}  // namespace velquo

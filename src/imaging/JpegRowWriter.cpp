@@ -1,0 +1,146 @@
+#include "imaging/JpegRowWriter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "imaging/JpegErrorTrap.h"
+#include "imaging/Raster.h"
+#include "imaging/Status.h"
+
+#include <jerror.h>
+
+namespace velquo {
+
+namespace {
+
+// A growing malloc'd buffer as jpeglib's destination. (jpeglib's own memory destination loses
+// track of its buffer when an error strikes after it has grown.)
+struct MemoryDestination {
+    jpeg_destination_mgr Manager;  // first member: jpeglib sees a pointer to it
+    unsigned char* Data = nullptr;
+    size_t Capacity = 0;
+};
+
+constexpr size_t FirstCapacity = 64 * 1024;
+
+extern "C" void InitDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    dest->Manager.next_output_byte = dest->Data;
+    dest->Manager.free_in_buffer = dest->Capacity;
+}
+
+extern "C" boolean GrowDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    const size_t grown = dest->Capacity * 2;
+    auto* data = static_cast<unsigned char*>(std::realloc(dest->Data, grown));
+    if (data == nullptr) {
+        cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+        (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+    dest->Manager.next_output_byte = data + dest->Capacity;
+    dest->Manager.free_in_buffer = grown - dest->Capacity;
+    dest->Data = data;
+    dest->Capacity = grown;
+    return TRUE;
+}
+
+extern "C" void TermDestination(j_compress_ptr) {}
+
+}  // namespace
+
+struct JpegRowWriter::Session {
+    JpegErrorTrap Trap;
+    jpeg_compress_struct Info;
+    MemoryDestination Destination;
+    std::vector<unsigned char> RgbRow;
+
+    Session() {
+        std::memset(&Info, 0, sizeof Info);
+        Info.err = InstallJpegErrorTrap(Trap);
+        Destination.Manager.init_destination = InitDestination;
+        Destination.Manager.empty_output_buffer = GrowDestination;
+        Destination.Manager.term_destination = TermDestination;
+        Destination.Data = static_cast<unsigned char*>(std::malloc(FirstCapacity));
+        Destination.Capacity = Destination.Data != nullptr ? FirstCapacity : 0;
+    }
+    ~Session() {
+        jpeg_destroy_compress(&Info);
+        std::free(Destination.Data);
+    }
+};
+
+namespace {
+
+using Session = JpegRowWriter::Session;
+
+// Guarded steps: each returns false when jpeglib raised an error. No C++ object lives in them, so
+// the longjmp out of jpeglib skips no destructor.
+bool GuardedStart(Session* s, int width, int height, const JpegSettings* settings) {
+    if (setjmp(s->Trap.Jump)) return false;
+    jpeg_create_compress(&s->Info);
+    s->Info.dest = &s->Destination.Manager;
+    s->Info.image_width = static_cast<JDIMENSION>(width);
+    s->Info.image_height = static_cast<JDIMENSION>(height);
+    s->Info.input_components = 3;
+    s->Info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&s->Info);
+    jpeg_set_quality(&s->Info, std::clamp(settings->Quality, 1, 100), TRUE);
+    s->Info.dct_method = JDCT_FLOAT;
+    if (settings->DensityDpi72) {
+        s->Info.density_unit = 1;
+        s->Info.X_density = 72;
+        s->Info.Y_density = 72;
+    }
+    jpeg_start_compress(&s->Info, TRUE);
+    return true;
+}
+
+void RgbFromArgb(const uint32_t* pixels, unsigned char* out, size_t width) {
+    for (size_t x = 0; x < width; ++x) {
+        *out++ = static_cast<unsigned char>(RedOf(pixels[x]));
+        *out++ = static_cast<unsigned char>(GreenOf(pixels[x]));
+        *out++ = static_cast<unsigned char>(BlueOf(pixels[x]));
+    }
+}
+
+bool GuardedWriteRow(Session* s, const uint32_t* pixels) {
+    if (setjmp(s->Trap.Jump)) return false;
+    RgbFromArgb(pixels, s->RgbRow.data(), s->Info.image_width);
+    JSAMPROW row = s->RgbRow.data();
+    jpeg_write_scanlines(&s->Info, &row, 1);
+    return true;
+}
+
+bool GuardedFinish(Session* s) {
+    if (setjmp(s->Trap.Jump)) return false;
+    jpeg_finish_compress(&s->Info);
+    return true;
+}
+
+}  // namespace
+
+JpegRowWriter::JpegRowWriter(int width, int height, const JpegSettings& settings)
+    : session_(std::make_unique<Session>()) {
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        throw ImagingError(Status::InvalidParameter);
+    if (session_->Destination.Data == nullptr) throw ImagingError(Status::OutOfMemory);
+    session_->RgbRow.resize(static_cast<size_t>(width) * 3);
+    if (!GuardedStart(session_.get(), width, height, &settings)) throw ImagingError(Status::OutOfMemory);
+}
+
+JpegRowWriter::~JpegRowWriter() = default;
+
+void JpegRowWriter::WriteRow(const uint32_t* row) {
+    if (session_->Info.next_scanline >= session_->Info.image_height || !GuardedWriteRow(session_.get(), row))
+        throw ImagingError(Status::OutOfMemory);
+}
+
+std::vector<uint8_t> JpegRowWriter::Finish() {
+    if (session_->Info.next_scanline != session_->Info.image_height || !GuardedFinish(session_.get()))
+        throw ImagingError(Status::InvalidParameter);
+    const MemoryDestination& dest = session_->Destination;
+    return std::vector<uint8_t>(dest.Data, dest.Data + (dest.Capacity - dest.Manager.free_in_buffer));
+}
+
+}  // namespace velquo

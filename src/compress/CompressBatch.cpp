@@ -92,10 +92,9 @@ void CompressBatch::Finish() {
                               ReportServices{services_.shell, services_.pump, services_.clock});
     } catch (...) {
         finishError_ = std::current_exception();
-        lock_.reset();
-        throw;
     }
     lock_.reset();
+    if (finishError_ && events_.FinishFailed) events_.FinishFailed(finishError_);
 }
 
 void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread) {

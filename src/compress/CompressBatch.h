@@ -46,6 +46,9 @@ struct BatchEvents {
     std::function<void(int position)> WorkerStarted;
     // A worker has ended and its line is gone, before the finishing steps of the last one.
     std::function<void(MyThread& worker)> WorkerEnded;
+    // The finishing steps ended with an error (the report could not be written); the window shows
+    // it as its general error report. The list is released all the same.
+    std::function<void(std::exception_ptr error)> FinishFailed;
 };
 
 class CompressBatch {
@@ -73,7 +76,8 @@ public:
     int GroupNo() const { return workers_ ? workers_->GroupNo() : 0; }
     const BatchSettings& Settings() const { return settings_; }
     // The error that ended the finishing steps of the last batch (the report could not be
-    // written), or null. It is also thrown out of the last worker's completion hook.
+    // written), or null. Also handed to BatchEvents::FinishFailed; it never leaves the hook, since
+    // a worker's hook has no one to report to.
     std::exception_ptr FinishError() const { return finishError_; }
 
 private:

@@ -90,6 +90,18 @@ TEST(VelquoCompressReport, MarkerTextsInPathsLoseNoPicture) {
     EXPECT_EQ(Names(out), (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "图片说明.html"}));
 }
 
+TEST(VelquoCompressReport, AReportThatCannotBeWrittenFailsTheRun) {
+    test::TempDir dir;
+    WriteJpeg(dir / "a.jpg", 32, 32);
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+
+    const auto run = Velquo({"compress", "--out", out.string(), (dir / "a.jpg").string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
+    EXPECT_TRUE(fs::exists(out / "a_Velquo压缩.jpg"));
+}
+
 TEST(VelquoCompressReport, NothingToCompress) {
     test::TempDir dir;
     fs::create_directory(dir / "empty");

@@ -297,7 +297,10 @@ TEST(CompressBatch, AReportThatCannotBeWrittenStillReleasesTheList) {
     QueuedMainThread mainThread;
     Window window(mainThread);
     const CompressBatch* current = nullptr;
-    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
+    BatchEvents events = window.Events(current);
+    std::vector<bool> lockedWhenTold;
+    events.FinishFailed = [&](std::exception_ptr) { lockedWhenTold.push_back(window.list.Locked()); };
+    CompressBatch batch(window.list, window.reports, window.services, std::move(events));
     current = &batch;
     AddChosenFiles(window.list, MakePictures(dir, 2), {});
     fs::create_directories(dir / "out" / PathFromUtf8("图片说明.html"));  // a folder where the report goes
@@ -306,6 +309,7 @@ TEST(CompressBatch, AReportThatCannotBeWrittenStillReleasesTheList) {
     WaitForBatch(batch, mainThread);
     ASSERT_TRUE(batch.FinishError());
     EXPECT_THROW(std::rethrow_exception(batch.FinishError()), FileError);
+    EXPECT_EQ(lockedWhenTold, (std::vector<bool>{false}));  // told once, with the list free again
     EXPECT_FALSE(window.list.Locked());
     EXPECT_TRUE(window.list.Empty());
     EXPECT_TRUE(window.shell.Files.empty());

@@ -93,8 +93,10 @@ void CompressBatch::Finish() {
     } catch (...) {
         finishError_ = std::current_exception();
     }
-    lock_.reset();
+    // Told while the list is still held: a message box shown here runs its own event loop, and a
+    // new batch started from it would replace the workers whose hook is still on the stack.
     if (finishError_ && events_.FinishFailed) events_.FinishFailed(finishError_);
+    lock_.reset();
 }
 
 void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread) {

@@ -47,7 +47,7 @@ struct BatchEvents {
     // A worker has ended and its line is gone, before the finishing steps of the last one.
     std::function<void(MyThread& worker)> WorkerEnded;
     // The finishing steps ended with an error (the report could not be written); the window shows
-    // it as its general error report. The list is released all the same.
+    // it as its general error report. The list is released right after.
     std::function<void(std::exception_ptr error)> FinishFailed;
 };
 

@@ -309,7 +309,7 @@ TEST(CompressBatch, AReportThatCannotBeWrittenStillReleasesTheList) {
     WaitForBatch(batch, mainThread);
     ASSERT_TRUE(batch.FinishError());
     EXPECT_THROW(std::rethrow_exception(batch.FinishError()), FileError);
-    EXPECT_EQ(lockedWhenTold, (std::vector<bool>{false}));  // told once, with the list free again
+    EXPECT_EQ(lockedWhenTold, (std::vector<bool>{true}));  // told once, before the list is let go
     EXPECT_FALSE(window.list.Locked());
     EXPECT_TRUE(window.list.Empty());
     EXPECT_TRUE(window.shell.Files.empty());

@@ -5,10 +5,10 @@
 
 namespace velquo {
 
-struct Point {
+struct CanvasPoint {
     int X = 0;
     int Y = 0;
-    bool operator==(const Point&) const = default;
+    bool operator==(const CanvasPoint&) const = default;
 };
 
 // The watermark's top-left corner for position 1 (right bottom), 2 (right top), 3 (left bottom),
@@ -17,7 +17,7 @@ struct Point {
 // negative coordinates. The centre halves each size on its own, truncating: (W / 2) − (w / 2),
 // which for W = 100, w = 11 is 45 where (W − w) / 2 would be 44. Any other position has no
 // place: nothing is drawn.
-std::optional<Point> WatermarkOrigin(int position, int pictureWidth, int pictureHeight, int markWidth,
-                                     int markHeight);
+std::optional<CanvasPoint> WatermarkOrigin(int position, int pictureWidth, int pictureHeight, int markWidth,
+                                           int markHeight);
 
 }  // namespace velquo

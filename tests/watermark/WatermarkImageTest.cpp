@@ -65,7 +65,7 @@ protected:
 TEST_F(WatermarkImageTest, DrawsAtEachPosition) {
     for (int position = 1; position <= 5; ++position) {
         SCOPED_TRACE("position " + std::to_string(position));
-        const Point at = *WatermarkOrigin(position, 100, 60, 11, 7);
+        const CanvasPoint at = *WatermarkOrigin(position, 100, 60, 11, 7);
         const Raster result = Make(Filled(100, 60, Black), Filled(11, 7, White), 0, position);
         ExpectPicture(result, 100, 60, [&](int x, int y) {
             return x >= at.X && x < at.X + 11 && y >= at.Y && y < at.Y + 7 ? White : Black;

@@ -13,7 +13,7 @@ namespace {
 struct OriginCase {
     int Position;
     int W, H, w, h;
-    Point Expected;
+    CanvasPoint Expected;
 };
 void PrintTo(const OriginCase& c, std::ostream* os) {
     *os << "position " << c.Position << ", " << c.w << "x" << c.h << " on " << c.W << "x" << c.H;
@@ -23,7 +23,7 @@ class WatermarkOriginTable : public testing::TestWithParam<OriginCase> {};
 
 TEST_P(WatermarkOriginTable, PlacesTheTopLeftCorner) {
     const OriginCase& c = GetParam();
-    const std::optional<Point> origin = WatermarkOrigin(c.Position, c.W, c.H, c.w, c.h);
+    const std::optional<CanvasPoint> origin = WatermarkOrigin(c.Position, c.W, c.H, c.w, c.h);
     ASSERT_TRUE(origin.has_value());
     EXPECT_EQ(origin->X, c.Expected.X);
     EXPECT_EQ(origin->Y, c.Expected.Y);

@@ -23,10 +23,13 @@ inline void Require(bool holds, const char* rule) {
 }
 
 inline void RequireWhole(const tSection* section) {
-    if (section) Require(section->Length >= 2 && section->Data.size() == section->Length, "a section is whole");
+    if (section)
+        Require(section->Length >= 2 && section->Data.size() == section->Length, "a section is whole");
 }
 
-inline bool InsideField(size_t index, size_t field) { return field != 0 && index >= field && index < field + 4; }
+inline bool InsideField(size_t index, size_t field) {
+    return field != 0 && index >= field && index < field + 4;
+}
 
 // Scans file as a JPEG source, then rewrites a compressed stream (the same bytes) with what it found.
 inline void ScanUpdateAndRewrite(std::span<const uint8_t> file) {
@@ -41,7 +44,8 @@ inline void ScanUpdateAndRewrite(std::span<const uint8_t> file) {
     Require(data.ExifInfo() != nullptr, "an EXIF section has its reading");
 
     const std::vector<uint8_t> before = data.ExifSection()->Data;
-    const JpegImage image{std::vector<uint8_t>(file.begin(), file.end()), static_cast<int32_t>(1 + file.size() % 5000),
+    const JpegImage image{std::vector<uint8_t>(file.begin(), file.end()),
+                          static_cast<int32_t>(1 + file.size() % 5000),
                           static_cast<int32_t>(1 + file.size() % 3000)};
     const std::vector<uint8_t> rewritten = data.RewrittenJpeg(image, true);
 
@@ -59,12 +63,14 @@ inline void ScanUpdateAndRewrite(std::span<const uint8_t> file) {
 
     std::vector<uint8_t> sections;
     data.WriteMetadataSections(sections);
-    Require(rewritten.size() >= sections.size() && std::equal(sections.begin(), sections.end(), rewritten.begin()),
+    Require(rewritten.size() >= sections.size() &&
+                std::equal(sections.begin(), sections.end(), rewritten.begin()),
             "the rewrite starts with the carried sections");
     const size_t tail = rewritten.size() - sections.size();
-    Require(tail <= file.size() && std::equal(rewritten.begin() + static_cast<std::ptrdiff_t>(sections.size()),
-                                              rewritten.end(), file.end() - static_cast<std::ptrdiff_t>(tail)),
-            "the rewrite ends with the compressed stream's tail");
+    Require(
+        tail <= file.size() && std::equal(rewritten.begin() + static_cast<std::ptrdiff_t>(sections.size()),
+                                          rewritten.end(), file.end() - static_cast<std::ptrdiff_t>(tail)),
+        "the rewrite ends with the compressed stream's tail");
 }
 
 }  // namespace velquo::fuzz

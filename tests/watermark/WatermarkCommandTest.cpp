@@ -46,7 +46,9 @@ TEST_F(WatermarkCommand, WritesJpegDataUnderTheSourcesOwnExtension) {
     EXPECT_TRUE(IsJpeg("out/x_Velquo水印.png"));
     EXPECT_TRUE(IsJpeg("out/scan_Velquo水印"));
     EXPECT_TRUE(IsJpeg("out/Photo.final_Velquo水印.BMP"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 3);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 4)
+        << "3 pictures and the report";
     EXPECT_NE(result.Errors.find("watermarked 3 of 3"), std::string::npos) << result.Errors;
 }
 
@@ -86,7 +88,9 @@ TEST_F(WatermarkCommand, AFailingPictureIsReportedAndTheOthersGoOn) {
         << result.Errors;
     EXPECT_TRUE(IsJpeg("out/a_Velquo水印.png"));
     EXPECT_TRUE(IsJpeg("out/c_Velquo水印.png"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 2);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 3)
+        << "2 pictures and the report";
 }
 
 TEST_F(WatermarkCommand, AnUnreadableWatermarkFailsEveryPictureWithoutOutput) {
@@ -95,7 +99,8 @@ TEST_F(WatermarkCommand, AnUnreadableWatermarkFailsEveryPictureWithoutOutput) {
     const auto result = Run({"--mark", P("broken.png"), "--out", P("out"), P("a.png")});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_NE(result.Errors.find("Gdiplus Error: "), std::string::npos) << result.Errors;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 1) << "only the report";
 }
 
 // A folder adds its JPEG and BMP files, as a drop on the window does.

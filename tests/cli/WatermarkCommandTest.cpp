@@ -1,0 +1,115 @@
+// velquo watermark end to end over its list: outputs, the report it leaves, and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "files/FileIo.h"
+#include "imaging/JpegWriter.h"
+#include "support/TestSupport.h"
+
+namespace velquo {
+namespace {
+
+namespace fs = std::filesystem;
+
+test::CommandResult Velquo(std::vector<std::string> args) {
+    args.insert(args.begin(), VELQUO_BINARY);
+    return test::RunProgram(args);
+}
+
+void WriteJpeg(const fs::path& path, int width, int height) {
+    WriteFileAtomically(
+        path, EncodeJpeg(test::TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string DecodedReport(const fs::path& folder) {
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
+    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
+    return decoded.Output;
+}
+
+class VelquoWatermarkReport : public testing::Test {
+protected:
+    void SetUp() override { WriteJpeg(dir_ / "mark.jpg", 6, 6); }
+    test::CommandResult Watermark(const fs::path& out, const std::vector<fs::path>& paths) const {
+        std::vector<std::string> args = {"watermark", "--mark", (dir_ / "mark.jpg").string(), "--out",
+                                         out.string()};
+        for (const fs::path& path : paths) args.push_back(path.string());
+        return Velquo(args);
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
+    VELQUO_REQUIRE_PROGRAM("iconv");
+    const fs::path in = dir_ / "in";
+    fs::create_directories(in / "sub");
+    for (int i = 0; i < 5; ++i) WriteJpeg(in / ("p" + std::to_string(i) + ".jpg"), 20 + i, 16);
+    fs::copy_file(in / "p0.jpg", in / "Q.JPEG");
+    WriteJpeg(in / "sub" / "deep.jpg", 20, 20);
+    const fs::path out = dir_ / "out";
+
+    const auto run = Watermark(out, {in});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    std::set<std::string> expected = {"图片说明.html", "Q_Velquo水印.JPEG"};
+    for (int i = 0; i < 5; ++i) expected.insert("p" + std::to_string(i) + "_Velquo水印.jpg");
+    EXPECT_EQ(Names(out), expected);
+    EXPECT_NE(run.Errors.find("watermarked 6 of 6 pictures"), std::string::npos) << run.Errors;
+
+    const std::string report = DecodedReport(out);
+    EXPECT_NE(report.find("\r\n<b>Velquo恭喜您，共6张图片处理成功！</b>\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n已保存到 " + out.string() + " 【"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(report.size() - 9), "</html>\r\n");
+}
+
+// Unlike the window, the command goes on past a failing picture; the report counts every picture.
+TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
+    VELQUO_REQUIRE_PROGRAM("iconv");
+    WriteJpeg(dir_ / "a.jpg", 16, 16);
+    test::WriteBytes(dir_ / "broken.jpg", {'n', 'o'});
+    WriteJpeg(dir_ / "c.jpg", 16, 16);
+    const fs::path out = dir_ / "out";
+
+    const auto run =
+        Watermark(out, {dir_ / "a.jpg", dir_ / "broken.jpg", dir_ / "missing.jpg", dir_ / "c.jpg"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find((dir_ / "broken.jpg").string() + ": Gdiplus Error: "), std::string::npos)
+        << run.Errors;
+    EXPECT_NE(run.Errors.find((dir_ / "missing.jpg").string() + ": Gdiplus Error: FileNotFound"),
+              std::string::npos)
+        << run.Errors;
+    EXPECT_NE(run.Errors.find("watermarked 2 of 4 pictures"), std::string::npos) << run.Errors;
+    EXPECT_EQ(Names(out), (std::set<std::string>{"a_Velquo水印.jpg", "c_Velquo水印.jpg", "图片说明.html"}));
+    EXPECT_NE(DecodedReport(out).find("共4张"), std::string::npos);
+}
+
+TEST_F(VelquoWatermarkReport, AReportThatCannotBeWrittenFailsTheRun) {
+    WriteJpeg(dir_ / "a.jpg", 16, 16);
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+
+    const auto run = Watermark(out, {dir_ / "a.jpg"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
+    EXPECT_TRUE(fs::exists(out / "a_Velquo水印.jpg"));
+}
+
+TEST_F(VelquoWatermarkReport, NothingToWatermark) {
+    fs::create_directory(dir_ / "empty");
+    const auto run = Watermark(dir_ / "out", {dir_ / "empty"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_NE(run.Errors.find("no pictures"), std::string::npos) << run.Errors;
+    EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
+}  // namespace
+}  // namespace velquo

@@ -1,6 +1,7 @@
 #include "compress/ScalePipeline.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "compress/CompressImage.h"
 #include "compress/FitSize.h"
@@ -76,7 +77,16 @@ void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, 
         ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor);
 }
 
+std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
+
 }  // namespace
+
+ScalingPath DefaultScalingPath() {
+    return defaultPath.load();
+}
+void SetDefaultScalingPath(ScalingPath path) {
+    defaultPath.store(path);
+}
 
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path) {

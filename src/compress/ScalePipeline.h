@@ -20,13 +20,20 @@ enum class ScalingPath {
     ShrinkOnLoad,  // the fast path: scaled JPEG decode where the target allows
 };
 
-// How much shrinking the area averaging keeps after a scaled decode; the rest is done by the DCT.
-inline constexpr double ShrinkOnLoadMinimumFactor = 1.0;
+// How much shrinking the area averaging keeps after a scaled decode that does not land on the
+// target; the rest is done by the DCT. Below this the fast path strays further from the exact one
+// than quality-90 encoding does (measured on the benchmark corpus).
+inline constexpr double ShrinkOnLoadMinimumFactor = 1.5;
+
+// The path CompressImage takes: ShrinkOnLoad, unless a benchmark asks for the exact one to
+// measure against.
+ScalingPath DefaultScalingPath();
+void SetDefaultScalingPath(ScalingPath path);
 
 // The picture in bytes scaled to FitSize's target and encoded as JPEG at quality. Throws what
 // decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path = ScalingPath::ShrinkOnLoad);
+                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath());
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path);

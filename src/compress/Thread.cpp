@@ -6,6 +6,7 @@
 
 #include "compress/CompressImage.h"
 #include "compress/OutputName.h"
+#include "compress/WorkerMemory.h"
 #include "exif/CopyExif.h"
 
 namespace velquo {
@@ -24,6 +25,7 @@ MyThread::MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThrea
     : job_(std::move(job)), onDone_(std::move(onDone)), mainThread_(mainThread) {}
 
 void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainThread) {
+    KeepWorkerMemoryReturnable();
     std::unique_ptr<MyThread> worker(new MyThread(std::move(job), std::move(onDone), mainThread));
     {
         std::lock_guard lock(aliveMutex);

@@ -116,7 +116,18 @@ void JpegRowReader::SetScale(int scaleEighths) {
         throw ImagingError(Status::GenericError);
 }
 
+size_t JpegRowReader::WholePictureBytes() const {
+    const jpeg_decompress_struct& info = session_->Info;
+    if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info))) return 0;
+    size_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        bytes +=
+            size_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks * sizeof(JBLOCK);
+    return bytes;
+}
+
 void JpegRowReader::Start() {
+    ticket_ = DecodeMemoryBudget::Ticket(DecodeMemoryBudget::Shared(), WholePictureBytes());
     if (session_->Cmyk) session_->CmykRow.resize(static_cast<size_t>(Width()) * 4);
     if (!GuardedStart(session_.get())) throw ImagingError(Status::GenericError);
     started_ = true;
@@ -132,11 +143,16 @@ int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int 
                         double minimumFactor) {
     // jpeglib's fast paths are the powers of two; other eighths decode slower than they save.
     for (int eighths : {1, 2, 4}) {
-        const double scaledWidth = (static_cast<double>(storedWidth) * eighths + 7) / 8;
-        const double scaledHeight = (static_cast<double>(storedHeight) * eighths + 7) / 8;
-        if (static_cast<int>(scaledWidth) >= targetWidth * minimumFactor &&
-            static_cast<int>(scaledHeight) >= targetHeight * minimumFactor)
-            return eighths;
+        const int64_t width = (int64_t{storedWidth} * eighths + 7) / 8;
+        const int64_t height = (int64_t{storedHeight} * eighths + 7) / 8;
+        if (width < targetWidth || height < targetHeight) continue;
+        // The DCT's own scaling is a fine filter when it lands on the target (give or take the
+        // pixel its rounding up adds), and so is a box step that still has real shrinking to do;
+        // a box step of little more than 1 only smears what the DCT left.
+        const bool landsOnTarget = width - targetWidth <= 1 && height - targetHeight <= 1;
+        const bool leavesRealShrinking =
+            width >= targetWidth * minimumFactor && height >= targetHeight * minimumFactor;
+        if (landsOnTarget || leavesRealShrinking) return eighths;
     }
     return 8;
 }

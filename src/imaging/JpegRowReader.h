@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 
+#include "imaging/DecodeMemoryBudget.h"
+
 namespace velquo {
 
 class JpegRowReader {
@@ -38,14 +40,21 @@ public:
 
     struct Session;  // jpeglib's state; defined in the source file
 
+    // The memory jpeglib keeps for the whole picture while decoding it: every coefficient of a
+    // progressive picture, nothing much for a sequential one.
+    size_t WholePictureBytes() const;
+
 private:
+    DecodeMemoryBudget::Ticket ticket_;  // released after the session's memory, declared before it
     std::unique_ptr<Session> session_;
     bool started_ = false;
     void Start();
 };
 
-// How many eighths of its stored size a JPEG may be decoded at and still leave the area averaging
-// at least minimumFactor of shrinking to reach target × targetHeight. 8 when no scale does.
+// How many eighths of its stored size a JPEG is best decoded at for targetWidth × targetHeight:
+// the smallest power-of-two scale that either lands on the target (within the pixel jpeglib's
+// rounding up adds) or leaves the area averaging at least minimumFactor of shrinking to do.
+// 8 when none does.
 int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int targetHeight,
                         double minimumFactor);
 

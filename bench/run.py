@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Times velquo compress against peer tools on bench/corpus, both tasks, alternating tools round
+by round; prints medians of wall and CPU seconds, peak memory (largest single process), pictures
+and megapixels per second, and each tool's time as a multiple of velquo's.
+
+    bench/run.py [--runs N] [--velquo build/velquo] [--exact build-bench/bench/velquo-exact]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+parser = argparse.ArgumentParser()
+parser.add_argument("--runs", type=int, default=3)
+parser.add_argument("--velquo", default=os.path.join(HERE, "..", "build", "velquo"))
+parser.add_argument("--exact", default=os.path.join(HERE, "..", "build-bench", "bench", "velquo-exact"))
+parser.add_argument("--only", help="comma-separated tool names")
+args = parser.parse_args()
+
+corpus = os.path.join(HERE, "corpus")
+files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus))
+sizes = {f: Image.open(f).size for f in files}
+megapixels = sum(w * h for w, h in sizes.values()) / 1e6
+halves = [files[0::2], files[1::2]]  # two processes for the single-threaded tools
+
+
+def target(path, task):
+    w, h = sizes[path]
+    if task == "50":
+        return round(w / 2), round(h / 2)
+    scale = 1024 / max(w, h)
+    return round(w * scale), round(h * scale)
+
+
+def xargs2(lines):
+    """A shell command running each line, two at a time."""
+    script = "\n".join(lines)
+    return f"printf '%s\\n' {shell_quote(script)} | xargs -P2 -I@ sh -c @"
+
+
+def shell_quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+def commands(task, out):
+    size_args = ["--percent", "50"] if task == "50" else ["--pixels", "1024"]
+    im_size = "50%" if task == "50" else "1024x1024"
+    q = lambda s: shell_quote(s)
+    tools = {
+        "velquo": " ".join([q(args.velquo), "compress", *size_args, "--quality", "90", "--out", q(out), q(corpus)]),
+        "velquo-exact": " ".join([q(args.exact), "compress", *size_args, "--quality", "90", "--out", q(out), q(corpus)]),
+        "vipsthumbnail": xargs2(
+            [f"vipsthumbnail {q(f)} --size {'%dx%d' % target(f, task)} -o {q(out)}/%s.jpg[Q=90,subsample_mode=on,strip]"
+             for f in files]),
+        "mogrify": f"mogrify -path {q(out)} -resize {im_size} -quality 90 " + " ".join(map(q, files)),
+        "gm": f"gm mogrify -output-directory {q(out)} -resize {im_size} -quality 90 " + " ".join(map(q, files)),
+        "pillow": " & ".join(
+            f"/usr/bin/python3 {q(HERE + '/pillow_resize.py')} {' '.join(size_args)} --out {q(out)} " + " ".join(map(q, half))
+            for half in halves) + " & wait",
+        "pillow-draft": " & ".join(
+            f"/usr/bin/python3 {q(HERE + '/pillow_resize.py')} --draft {' '.join(size_args)} --out {q(out)} " + " ".join(map(q, half))
+            for half in halves) + " & wait",
+        "djpeg|cjpeg": xargs2(
+            [f"djpeg -scale {scale_for(f, task)}/8 {q(f)} | cjpeg -quality 90 -dct float > {q(out)}/{os.path.basename(f)}"
+             for f in files]),
+    }
+    if args.only:
+        tools = {k: v for k, v in tools.items() if k in args.only.split(",")}
+    if not os.path.exists(args.exact):
+        tools.pop("velquo-exact", None)
+    return tools
+
+
+def scale_for(path, task):
+    """The smallest eighths at which djpeg's output still covers the target."""
+    w, h = sizes[path]
+    tw, th = target(path, task)
+    for m in range(1, 9):
+        if (w * m + 7) // 8 >= tw and (h * m + 7) // 8 >= th:
+            return m
+    return 8
+
+
+def measure(command):
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", report.name, "sh", "-c", command],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        wall, user, system, rss = report.read().split()[-4:]
+    return float(wall), float(user) + float(system), int(rss) / 1024
+
+
+results = {}
+for task in ("50", "1024"):
+    for round_no in range(args.runs + 1):  # the first round warms the caches and is not counted
+        for name, command in commands(task, "OUT").items():
+            out = tempfile.mkdtemp(prefix="velquo-bench-")
+            wall, cpu, rss = measure(command.replace("'OUT'", shell_quote(out)))
+            produced = len([f for f in os.listdir(out) if f.lower().endswith(".jpg")])
+            shutil.rmtree(out)
+            if round_no > 0:
+                results.setdefault((task, name), []).append((wall, cpu, rss, produced))
+
+print(f"corpus: {len(files)} pictures, {megapixels:.0f} megapixels; medians of {args.runs} runs\n")
+for task in ("50", "1024"):
+    title = "50 %, quality 90" if task == "50" else "longer side 1024 px, quality 90"
+    base = statistics.median(r[0] for r in results[(task, "velquo")])
+    print(f"## {title}\n")
+    print("| tool | wall s | CPU s | peak MiB | pictures/s | MP/s | × velquo | outputs |")
+    print("|---|---|---|---|---|---|---|---|")
+    for (t, name), runs in results.items():
+        if t != task:
+            continue
+        wall = statistics.median(r[0] for r in runs)
+        cpu = statistics.median(r[1] for r in runs)
+        rss = statistics.median(r[2] for r in runs)
+        print(f"| {name} | {wall:.2f} | {cpu:.2f} | {rss:.0f} | {len(files) / wall:.1f} | {megapixels / wall:.0f} | "
+              f"{wall / base:.2f} | {runs[0][3]} |")
+    print()

@@ -69,6 +69,12 @@ public:
     // Returns whether a batch started. Throws FolderError as Button1Click.
     bool Start(const BatchSettings& settings);
 
+    // The window is closing: no later group starts; the workers alive end as usual (their hooks
+    // still run). The batch then stays Busy without finishing.
+    void StopNewGroups() {
+        if (workers_) workers_->StopNewGroups();
+    }
+
     // From Start until the result lines are shown (or the finishing steps failed).
     bool Busy() const { return lock_.has_value(); }
     int TotalCount() const { return workers_ ? workers_->TotalCount() : 0; }

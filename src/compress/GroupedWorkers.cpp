@@ -27,7 +27,7 @@ void GroupedWorkers::StartWorker(int position) {
 void GroupedWorkers::WorkerDone(MyThread& worker) {
     ++doneCount_;
     if (onEnded_) onEnded_(worker);
-    if (doneCount_ < TotalCount() && doneCount_ % GroupSize == 0) {
+    if (!stopped_ && doneCount_ < TotalCount() && doneCount_ % GroupSize == 0) {
         ++groupNo_;
         for (int p = GroupSize * groupNo_; p < GroupSize * groupNo_ + GroupSize && p < TotalCount(); ++p)
             StartWorker(p);

@@ -37,6 +37,9 @@ public:
     int GroupNo() const { return groupNo_; }
     bool Finished() const { return doneCount_ >= TotalCount(); }
 
+    // The program is closing: the workers alive run to their end, no later group starts.
+    void StopNewGroups() { stopped_ = true; }
+
 private:
     void StartWorker(int position);
     void WorkerDone(MyThread& worker);
@@ -47,6 +50,7 @@ private:
     WorkerStarting onStarting_;
     int doneCount_ = 0;
     int groupNo_ = 0;
+    bool stopped_ = false;
 };
 
 // Runs every job to its end on a queue-driven main thread (the command line's and the tests'),

@@ -1,0 +1,92 @@
+#include "app/ImageListBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+namespace velquo {
+
+ImageListBox::ImageListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { TakeSelection(); });
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (syncing_ || !list_ || row < 0 || row >= list_->Count()) return;
+        syncing_ = true;
+        list_->SetCurrentLine(row);
+        syncing_ = false;
+    });
+}
+
+ImageListBox::~ImageListBox() {
+    Unbind();
+}
+
+void ImageListBox::Bind(ImageList& list) {
+    Unbind();
+    list_ = &list;
+    list_->SetChangeListener([this] { ShowModel(); });
+    ShowModel();
+}
+
+void ImageListBox::Unbind() {
+    if (list_) list_->SetChangeListener({});
+    list_ = nullptr;
+}
+
+void ImageListBox::BindPopupItems(QAction* deleteSelected, QAction* clearAll) {
+    deleteItem_ = deleteSelected;
+    clearItem_ = clearAll;
+    ShowModel();
+}
+
+// Touches only what differs, so that a job removing one line at a time stays cheap on long lists.
+void ImageListBox::ShowModel() {
+    if (syncing_ || !list_) return;
+    syncing_ = true;
+    const QSignalBlocker blocker(this);
+    const int lines = list_->Count();
+    while (count() > lines) delete takeItem(count() - 1);
+    for (int i = 0; i < lines; ++i) {
+        const QString text = QString::fromStdString(list_->Line(i));
+        if (i >= count())
+            addItem(text);
+        else if (item(i)->text() != text)
+            item(i)->setText(text);
+        if (item(i)->isSelected() != list_->IsSelected(i)) item(i)->setSelected(list_->IsSelected(i));
+    }
+    const int current = list_->CurrentLine();
+    if (current != currentRow()) {
+        if (current == ImageList::NoLine)
+            setCurrentIndex(QModelIndex());
+        else
+            selectionModel()->setCurrentIndex(model()->index(current, 0), QItemSelectionModel::NoUpdate);
+    }
+    if (current != ImageList::NoLine) scrollToItem(item(current));
+    if (deleteItem_) deleteItem_->setEnabled(list_->PopupItemsEnabled());
+    if (clearItem_) clearItem_->setEnabled(list_->PopupItemsEnabled());
+    syncing_ = false;
+    viewport()->update();
+}
+
+void ImageListBox::TakeSelection() {
+    if (syncing_ || !list_) return;
+    syncing_ = true;
+    for (int i = 0; i < count() && i < list_->Count(); ++i)
+        if (list_->IsSelected(i) != item(i)->isSelected()) list_->SetSelected(i, item(i)->isSelected());
+    syncing_ = false;
+}
+
+void ImageListBox::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlDown = event->modifiers().testFlag(Qt::ControlModifier);
+    if (OnKeyDown && OnKeyDown(event->key(), ctrlDown)) {
+        event->accept();
+        return;
+    }
+    if (OnKeyPress && !event->text().isEmpty() && OnKeyPress(event->text())) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace velquo

@@ -1,0 +1,43 @@
+#pragma once
+// ListBox1 and ListBox2: a multi-selection list widget that shows an ImageList. The model is the
+// truth; the widget mirrors its lines, selection and current line after every change, and hands
+// the user's selection back to it. Keys typed in the list go to the handlers first.
+
+#include <QListWidget>
+#include <functional>
+
+#include "lists/ImageList.h"
+
+namespace velquo {
+
+class ImageListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ImageListBox(QWidget* parent = nullptr);
+    ~ImageListBox() override;
+
+    // Shows list from now on; the list must outlive the binding (Unbind or destruction).
+    void Bind(ImageList& list);
+    void Unbind();
+    // The list's two pop-up items (delete selected, clear all) follow the model's enabled state.
+    void BindPopupItems(QAction* deleteSelected, QAction* clearAll);
+
+    // KeyPress: the typed character; KeyDown: the key and whether Ctrl is down. A handler returns
+    // true when it has used the key, which then does not reach the list's own handling.
+    std::function<bool(const QString& typed)> OnKeyPress;
+    std::function<bool(int key, bool ctrlDown)> OnKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowModel();
+    void TakeSelection();
+
+    ImageList* list_ = nullptr;
+    QAction* deleteItem_ = nullptr;
+    QAction* clearItem_ = nullptr;
+    bool syncing_ = false;
+};
+
+}  // namespace velquo

@@ -1,8 +1,6 @@
 #pragma once
-// The watermark tab's run from its button: the settings read from the tab's controls, the run
-// over ListBox2, and the run button disabled while it works.
-
-#include <memory>
+// The watermark tab's run from its button: the run over ListBox2 with the tab's controls as its
+// settings, the run button disabled while it works, and a way to end it when the window closes.
 
 #include "app/WindowServices.h"
 #include "lists/ImageList.h"
@@ -17,12 +15,12 @@ namespace velquo {
 class WatermarkWiring {
 public:
     WatermarkWiring(ImageList& list, ReportPaths& reports, WindowServices services, Ui::TForm1& ui);
-    ~WatermarkWiring();
 
     // sBitBtn3Click. Errors pass to the caller (the window's general error report).
     void sBitBtn3Click();
     bool Busy() const { return busy_; }
-    // The window is closing: the run ends after the picture it is making.
+    // The window is closing: a run in progress ends before its next picture, without a report.
+    // Pictures are written in one piece, so none is left half-written.
     void Stop() { stopRequested_ = true; }
 
 private:

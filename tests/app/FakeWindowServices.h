@@ -1,0 +1,100 @@
+#pragma once
+// Recording stand-ins for the window's desktop services.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Clipboard.h"
+#include "app/ErrorBox.h"
+#include "app/StartupFacts.h"
+#include "app/WindowServices.h"
+#include "lists/Dialogs.h"
+#include "report/Clock.h"
+#include "report/MessagePump.h"
+#include "report/Shell.h"
+
+namespace velquo::test {
+
+struct ShownMessage {
+    std::string Text, Caption;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    void ShowInformation(std::string_view text, std::string_view caption) override {
+        Messages.push_back({std::string(text), std::string(caption)});
+    }
+    // Each opening takes the next scripted answer; none left is a cancel.
+    std::vector<std::string> OpenPictures() override {
+        ++PictureDialogsOpened;
+        if (Pictures.empty()) return {};
+        std::vector<std::string> chosen = Pictures.front();
+        Pictures.pop_front();
+        return chosen;
+    }
+    std::optional<std::string> PickFolder(std::string_view title) override {
+        FolderTitles.emplace_back(title);
+        return Folder;
+    }
+
+    std::vector<ShownMessage> Messages;
+    std::deque<std::vector<std::string>> Pictures;
+    int PictureDialogsOpened = 0;
+    std::optional<std::string> Folder;  // the folder picker's answer; nothing is a cancel
+    std::vector<std::string> FolderTitles;
+};
+
+class FakeErrorBox : public ErrorBox {
+public:
+    void ShowError(std::string_view text, std::string_view caption) override {
+        Errors.push_back({std::string(text), std::string(caption)});
+    }
+    std::vector<ShownMessage> Errors;
+};
+
+class FakeShell : public Shell {
+public:
+    void OpenFile(const std::string& path) override { Files.push_back(path); }
+    void OpenAddress(const std::string& url) override { Addresses.push_back(url); }
+    std::vector<std::string> Files, Addresses;
+};
+
+class FakeClipboard : public Clipboard {
+public:
+    void SetText(const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+};
+
+class FixedClock : public Clock {
+public:
+    std::string LocalDateTimeText() override { return "2010-08-08 11:11:11"; }
+};
+
+// Handles nothing and waits for nothing: the jobs' pauses cost no time in tests. A test can hook
+// in to act between the lines of a watermark run.
+class FakePump : public MessagePump {
+public:
+    void HandlePendingMessages() override {
+        ++Handled;
+        if (OnHandle) OnHandle();
+    }
+    void Wait(int) override {}
+    int Handled = 0;
+    std::function<void()> OnHandle;
+};
+
+// One set of fakes, handed to the window as its services.
+struct FakeWindowServices {
+    FakeDialogs dialogs;
+    FakeErrorBox errors;
+    FakeShell shell;
+    FakeClipboard clipboard;
+    FakePump pump;
+    FixedClock clock;
+
+    WindowServices Services() { return {dialogs, errors, shell, clipboard, pump, clock}; }
+};
+
+}  // namespace velquo::test

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "support/TestSupport.h"
+#include "support/CliSupport.h"
 
 namespace velquo {
 namespace {
@@ -34,11 +34,6 @@ std::set<std::string> PicturesIn(const fs::path& folder) {
     return names;
 }
 
-test::CommandResult Velquo(std::vector<std::string> args) {
-    args.insert(args.begin(), VELQUO_BINARY);
-    return test::RunProgram(args);
-}
-
 TEST(VelquoCompress, AtFullSizeAJpegIsDjpegThenCjpeg) {
     VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
     VELQUO_REQUIRE_PROGRAM("djpeg");
@@ -54,8 +49,9 @@ TEST(VelquoCompress, AtFullSizeAJpegIsDjpegThenCjpeg) {
                                    fixtures / "exif/exiftool_IPTC.jpg", progressive}) {
         SCOPED_TRACE(source.filename().string());
         for (int quality : {1, 37, 90, 100}) {
-            const auto run = Velquo({"compress", "--percent", "100", "--quality", std::to_string(quality),
-                                     "--out", dir.Path().string(), source.string()});
+            const auto run =
+                test::RunVelquo({"compress", "--percent", "100", "--quality", std::to_string(quality),
+                                 "--out", dir.Path().string(), source.string()});
             ASSERT_EQ(run.ExitCode, 0) << run.Errors;
             const auto decoded = test::RunProgram({"djpeg", "-pnm", source.string()});
             ASSERT_EQ(decoded.ExitCode, 0);
@@ -75,7 +71,7 @@ TEST(VelquoCompress, AtFullSizeAPngIsItsPixelsThroughCjpeg) {
     if (test::PythonWithPillow().empty()) GTEST_SKIP() << "Python with Pillow is not installed";
     test::TempDir dir;
     const fs::path source = fixtures / "png/basn2c08.png";
-    const auto run = Velquo(
+    const auto run = test::RunVelquo(
         {"compress", "--percent", "100", "--quality", "0", "--out", dir.Path().string(), source.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     const auto pixels = test::RunProgram(
@@ -98,8 +94,8 @@ TEST(VelquoCompress, FoldersAreExpandedAndFailuresNamed) {
     test::WriteBytes(in / "broken.jpg", Bytes("not a picture"));
     const fs::path out = dir / "out";  // created, one level
 
-    const auto run = Velquo({"compress", "--pixels", "64", "--out", out.string(), in.string(),
-                             (fixtures / "png/basn2c08.png").string()});
+    const auto run = test::RunVelquo({"compress", "--pixels", "64", "--out", out.string(), in.string(),
+                                      (fixtures / "png/basn2c08.png").string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("broken.jpg: Gdiplus Error: UnknownImageFormat"), std::string::npos)
         << run.Errors;
@@ -110,8 +106,8 @@ TEST(VelquoCompress, FoldersAreExpandedAndFailuresNamed) {
 TEST(VelquoCompress, AnEmptyTargetIsAFailureWithNoFile) {
     VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
     test::TempDir dir;
-    const auto run = Velquo({"compress", "--percent", "1", "--out", dir.Path().string(),
-                             (fixtures / "png/basn2c08.png").string()});  // 32 × 1 % = 0
+    const auto run = test::RunVelquo({"compress", "--percent", "1", "--out", dir.Path().string(),
+                                      (fixtures / "png/basn2c08.png").string()});  // 32 × 1 % = 0
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("basn2c08.png: target size 0 x 0"), std::string::npos) << run.Errors;
     EXPECT_TRUE(PicturesIn(dir.Path()).empty());
@@ -130,7 +126,7 @@ TEST(VelquoCompress, UsageErrors) {
         {"squash", "x.jpg"},                                                      // unknown command
     };
     for (const auto& args : misuses) {
-        const auto run = Velquo(args);
+        const auto run = test::RunVelquo(args);
         EXPECT_EQ(run.ExitCode, 2) << args[1] << ": " << run.Errors;
         EXPECT_NE(run.Errors.find("usage"), std::string::npos);
     }
@@ -138,7 +134,7 @@ TEST(VelquoCompress, UsageErrors) {
 
 TEST(VelquoCompress, AMissingParentFolderIsReported) {
     test::TempDir dir;
-    const auto run = Velquo({"compress", "--out", (dir / "a" / "b").string(), "x.jpg"});
+    const auto run = test::RunVelquo({"compress", "--out", (dir / "a" / "b").string(), "x.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("Invalid filename"), std::string::npos) << run.Errors;
 }

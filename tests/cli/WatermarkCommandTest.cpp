@@ -5,46 +5,21 @@
 #include <filesystem>
 #include <set>
 
-#include "files/FileIo.h"
-#include "imaging/JpegWriter.h"
-#include "support/TestSupport.h"
+#include "support/CliSupport.h"
 
 namespace velquo {
 namespace {
 
 namespace fs = std::filesystem;
 
-test::CommandResult Velquo(std::vector<std::string> args) {
-    args.insert(args.begin(), VELQUO_BINARY);
-    return test::RunProgram(args);
-}
-
-void WriteJpeg(const fs::path& path, int width, int height) {
-    WriteFileAtomically(
-        path, EncodeJpeg(test::TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::string DecodedReport(const fs::path& folder) {
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
-    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
-    return decoded.Output;
-}
-
 class VelquoWatermarkReport : public testing::Test {
 protected:
-    void SetUp() override { WriteJpeg(dir_ / "mark.jpg", 6, 6); }
+    void SetUp() override { test::WriteTestJpeg(dir_ / "mark.jpg", 6, 6); }
     test::CommandResult Watermark(const fs::path& out, const std::vector<fs::path>& paths) const {
         std::vector<std::string> args = {"watermark", "--mark", (dir_ / "mark.jpg").string(), "--out",
                                          out.string()};
         for (const fs::path& path : paths) args.push_back(path.string());
-        return Velquo(args);
+        return test::RunVelquo(args);
     }
     test::TempDir dir_;
 };
@@ -53,19 +28,19 @@ TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     const fs::path in = dir_ / "in";
     fs::create_directories(in / "sub");
-    for (int i = 0; i < 5; ++i) WriteJpeg(in / ("p" + std::to_string(i) + ".jpg"), 20 + i, 16);
+    for (int i = 0; i < 5; ++i) test::WriteTestJpeg(in / ("p" + std::to_string(i) + ".jpg"), 20 + i, 16);
     fs::copy_file(in / "p0.jpg", in / "Q.JPEG");
-    WriteJpeg(in / "sub" / "deep.jpg", 20, 20);
+    test::WriteTestJpeg(in / "sub" / "deep.jpg", 20, 20);
     const fs::path out = dir_ / "out";
 
     const auto run = Watermark(out, {in});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     std::set<std::string> expected = {"图片说明.html", "Q_Velquo水印.JPEG"};
     for (int i = 0; i < 5; ++i) expected.insert("p" + std::to_string(i) + "_Velquo水印.jpg");
-    EXPECT_EQ(Names(out), expected);
+    EXPECT_EQ(test::FileNames(out), expected);
     EXPECT_NE(run.Errors.find("watermarked 6 of 6 pictures"), std::string::npos) << run.Errors;
 
-    const std::string report = DecodedReport(out);
+    const std::string report = test::DecodedReport(out);
     EXPECT_NE(report.find("\r\n<b>Velquo恭喜您，共6张图片处理成功！</b>\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\n已保存到 " + out.string() + " 【"), std::string::npos) << report;
     EXPECT_EQ(report.substr(report.size() - 9), "</html>\r\n");
@@ -74,9 +49,9 @@ TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
 // Unlike the window, the command goes on past a failing picture; the report counts every picture.
 TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
     VELQUO_REQUIRE_PROGRAM("iconv");
-    WriteJpeg(dir_ / "a.jpg", 16, 16);
+    test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     test::WriteBytes(dir_ / "broken.jpg", {'n', 'o'});
-    WriteJpeg(dir_ / "c.jpg", 16, 16);
+    test::WriteTestJpeg(dir_ / "c.jpg", 16, 16);
     const fs::path out = dir_ / "out";
 
     const auto run =
@@ -88,12 +63,13 @@ TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
               std::string::npos)
         << run.Errors;
     EXPECT_NE(run.Errors.find("watermarked 2 of 4 pictures"), std::string::npos) << run.Errors;
-    EXPECT_EQ(Names(out), (std::set<std::string>{"a_Velquo水印.jpg", "c_Velquo水印.jpg", "图片说明.html"}));
-    EXPECT_NE(DecodedReport(out).find("共4张"), std::string::npos);
+    EXPECT_EQ(test::FileNames(out),
+              (std::set<std::string>{"a_Velquo水印.jpg", "c_Velquo水印.jpg", "图片说明.html"}));
+    EXPECT_NE(test::DecodedReport(out).find("共4张"), std::string::npos);
 }
 
 TEST_F(VelquoWatermarkReport, AReportThatCannotBeWrittenFailsTheRun) {
-    WriteJpeg(dir_ / "a.jpg", 16, 16);
+    test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     const fs::path out = dir_ / "out";
     fs::create_directories(out / "图片说明.html");  // a folder in the report's place
 

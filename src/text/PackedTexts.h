@@ -10,10 +10,10 @@ namespace velquo::packed {
 // "Velquo 图片批量压缩与水印"
 inline constexpr std::string_view TitleText = R"(EVE\LGE_8>FK_^N9QnJ9^NV7SnF>RnNlZNBhS^J`]>F=\0)";
 
-// "★ 访问 velquo.example 获取最新版本", "★ 在线查询 IP 地址、拼音与五笔"
+// "★ 访问 velquo.example 获取最新版本", "★ Ondrel培训系统：图片处理技巧在线学习"
 inline constexpr std::array<std::string_view, 2> LinkTexts = {
     R"(hYR58>R^_nVG[R1fIFaaMFl^IGQQKG1\IB3XS[OUSiKVW83VU[3WRHSVW:`)",
-    R"(hYR58>FLZ>Nj_nJOYNR_XR19D23UW;3UWH3SP87VRkcYWk?T^8kT^YCW[9@)",
+    R"(hYR584m^I79UK>FO^NR^[NNc^nNkWnnlV^FK_^N9QnFTQ>N@Q^J:P>FgYnFLZ>Nj_nF]Y^BiX0)",
 };
 
 // "velquo.example": marks link and result lines, and keys the latest-version link.

@@ -55,7 +55,9 @@ TEST(PackedTexts, UnpackToTheirWording) {
     EXPECT_EQ(UnpackText(packed::CompressSuffix), "_Velquo压缩");
     EXPECT_EQ(UnpackText(packed::SiteMarker), "velquo.example");
     EXPECT_EQ(UnpackText(packed::TitleText), "Velquo 图片批量压缩与水印");
+    // Each link line carries the text its double-click rule and the list markers look for.
     EXPECT_NE(UnpackText(packed::LinkTexts[0]).find(UnpackText(packed::SiteMarker)), std::string::npos);
+    EXPECT_NE(UnpackText(packed::LinkTexts[1]).find("Ondrel培训系统"), std::string::npos);
     EXPECT_NE(UnpackText(packed::SiteEntryText).find(UnpackText(packed::SiteMarker)), std::string::npos);
     for (auto url :
          {packed::LatestVersionUrl, packed::IpLookupUrl, packed::PinyinLookupUrl, packed::TrainingSiteUrl})

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/ImageDecoder.h"
@@ -23,16 +24,35 @@ int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
 void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     if (bytes.size() < 26) return;  // too short to hold a size; the reader will say so
     const int32_t headerSize = LittleEndian32(bytes, 14);
-    if (headerSize < 40) return;  // the old 16-bit header cannot declare a size beyond the budget
+    if (headerSize == 12) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
+        CheckRasterBudget(bytes[18] | bytes[19] << 8, bytes[20] | bytes[21] << 8);
+        return;
+    }
+    if (headerSize < 40) return;
     const int64_t width = LittleEndian32(bytes, 18);
     const int64_t height = LittleEndian32(bytes, 22);
     if (width > 0 && height != 0) CheckRasterBudget(width, height < 0 ? -height : height);
+}
+
+uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
+}
+
+// A PNG's declared size, checked the same way: libpng refuses a side over a million pixels as
+// invalid data, which would hide that the picture is simply too large.
+void CheckDeclaredPngSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) return;
+    const int64_t width = BigEndian32(bytes, 16);
+    const int64_t height = BigEndian32(bytes, 20);
+    if (width > 0 && height > 0) CheckRasterBudget(width, height);
 }
 
 }  // namespace
 
 Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
     if (format == ImageFormat::Bmp) CheckDeclaredBmpSize(bytes);
+    if (format == ImageFormat::Png) CheckDeclaredPngSize(bytes);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;

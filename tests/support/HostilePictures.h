@@ -1,0 +1,31 @@
+#pragma once
+// Pictures made to hurt: headers declaring sizes no memory holds, and streams cut or damaged.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velquo::test {
+
+// A small baseline JPEG whose frame header claims width × height; the scan data is the original's.
+std::vector<uint8_t> JpegDeclaring(int width, int height);
+
+// A PNG whose IHDR (with a correct CRC) claims width × height of 8-bit RGB, with a little image data.
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height);
+
+// A BMP with an info header claiming width × height of 24-bit pixels and a few bytes of them.
+std::vector<uint8_t> BmpDeclaring(int32_t width, int32_t height);
+
+// A BMP with the old 12-byte OS/2 header (16-bit sides) claiming width × height of 24-bit pixels.
+std::vector<uint8_t> Os2BmpDeclaring(uint16_t width, uint16_t height);
+
+// The bombs of record: a JPEG frame of 65500 × 65500, a PNG of 100000 × 100000 and a BMP of
+// 3000000 × 2000000, each a few hundred bytes.
+std::vector<uint8_t> JpegBomb();
+std::vector<uint8_t> PngBomb();
+std::vector<uint8_t> BmpBomb();
+
+// The offset of the first byte after the SOS header of a JPEG stream (where the scan data begins).
+size_t ScanDataOffset(const std::vector<uint8_t>& jpeg);
+
+}  // namespace velquo::test

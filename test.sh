@@ -6,6 +6,7 @@ scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/sanitize-checks.sh
 if [ -x scripts/extra-checks.sh ]; then
   scripts/extra-checks.sh
 fi

@@ -4,23 +4,15 @@
 // the tail of the compressed stream. A broken rule aborts, which the fuzzer reports.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Require.h"
 #include "exif/ImgData.h"
 
 namespace velquo::fuzz {
-
-inline void Require(bool holds, const char* rule) {
-    if (!holds) {
-        std::fprintf(stderr, "broken rule: %s\n", rule);
-        std::abort();
-    }
-}
 
 inline void RequireWhole(const tSection* section) {
     if (section)

@@ -40,10 +40,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Decodes at eighths/8 into a raster; returns the seconds it took.
-double TimeDecode(const std::vector<uint8_t>& bytes, int eighths, Raster& out) {
+double TimeDecode(const std::vector<uint8_t>& bytes, int eighths, bool exact, Raster& out) {
     const auto start = std::chrono::steady_clock::now();
     JpegRowReader reader(bytes);
-    reader.SetScale(eighths);
+    reader.SetScale(eighths, eighths == 8 && exact);
     out = Raster(reader.Width(), reader.Height());
     for (int y = 0; y < out.Height; ++y) reader.ReadRow(out.Row(y));
     return Seconds(start);
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
             const int eighths = ShrinkOnLoadEighths(header.StoredWidth(), header.StoredHeight(), width,
                                                     height, ShrinkOnLoadMinimumFactor);
             Raster full, scaled;
-            const double decodeFull = TimeDecode(bytes, 8, full);
-            const double decodeScaled = TimeDecode(bytes, eighths, scaled);
+            const double decodeFull = TimeDecode(bytes, 8, true, full);
+            const double decodeScaled = TimeDecode(bytes, eighths, false, scaled);
             auto start = std::chrono::steady_clock::now();
             const Raster exact = StretchArea(full, width, height);
             const double resampleExact = Seconds(start);

@@ -3,7 +3,11 @@
 by round; prints medians of wall and CPU seconds, peak memory (largest single process), pictures
 and megapixels per second, and each tool's time as a multiple of velquo's.
 
-    bench/run.py [--runs N] [--velquo build/velquo] [--exact build-bench/bench/velquo-exact]
+    bench/run.py [--runs N] [--velquo build-bench/velquo] [--exact build-bench/bench/velquo-exact]
+                 [--before OLDER-VELQUO] [--only TOOL,...]
+
+Build the tools first: VELQUO_BUILD_DIR=build-bench scripts/build.sh -DVELQUO_BENCH=ON
+-DVELQUO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release; and the corpus: bench/make-corpus.sh.
 """
 import argparse
 import os
@@ -18,8 +22,9 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 parser = argparse.ArgumentParser()
 parser.add_argument("--runs", type=int, default=3)
-parser.add_argument("--velquo", default=os.path.join(HERE, "..", "build", "velquo"))
+parser.add_argument("--velquo", default=os.path.join(HERE, "..", "build-bench", "velquo"))
 parser.add_argument("--exact", default=os.path.join(HERE, "..", "build-bench", "bench", "velquo-exact"))
+parser.add_argument("--before", help="an older velquo to measure the levers against")
 parser.add_argument("--only", help="comma-separated tool names")
 args = parser.parse_args()
 
@@ -59,7 +64,9 @@ def commands(task, out):
             [f"vipsthumbnail {q(f)} --size {'%dx%d' % target(f, task)} -o {q(out)}/%s.jpg[Q=90,subsample_mode=on,strip]"
              for f in files]),
         "mogrify": f"mogrify -path {q(out)} -resize {im_size} -quality 90 " + " ".join(map(q, files)),
-        "gm": f"gm mogrify -output-directory {q(out)} -resize {im_size} -quality 90 " + " ".join(map(q, files)),
+        # gm puts each output under the output folder by the path it was given, so give bare names.
+        "gm": f"cd {q(corpus)} && gm mogrify -output-directory {q(out)} -resize {im_size} -quality 90 "
+        + " ".join(q(os.path.basename(f)) for f in files),
         "pillow": " & ".join(
             f"/usr/bin/python3 {q(HERE + '/pillow_resize.py')} {' '.join(size_args)} --out {q(out)} " + " ".join(map(q, half))
             for half in halves) + " & wait",
@@ -70,6 +77,9 @@ def commands(task, out):
             [f"djpeg -scale {scale_for(f, task)}/8 {q(f)} | cjpeg -quality 90 -dct float > {q(out)}/{os.path.basename(f)}"
              for f in files]),
     }
+    if args.before:
+        tools["velquo-before"] = " ".join([q(args.before), "compress", *size_args, "--quality", "90", "--out", q(out),
+                                           q(corpus)])
     if args.only:
         tools = {k: v for k, v in tools.items() if k in args.only.split(",")}
     if not os.path.exists(args.exact):

@@ -50,9 +50,12 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
     int32_t width = 0, height = 0;
     TargetSize(reader.StoredWidth(), reader.StoredHeight(), sizeMode, sizeValue, width, height);
     const RowSink sink = sinkFor(width, height);
-    if (path == ScalingPath::ShrinkOnLoad)
+    // At its own size a picture keeps the decoder's exact pixels; anything else is averaged anyway.
+    const bool sameSize = width == reader.StoredWidth() && height == reader.StoredHeight();
+    if (path == ScalingPath::ShrinkOnLoad && !sameSize)
         reader.SetScale(ShrinkOnLoadEighths(reader.StoredWidth(), reader.StoredHeight(), width, height,
-                                            ShrinkOnLoadMinimumFactor));
+                                            ShrinkOnLoadMinimumFactor),
+                        false);
     ScaleRows(
         reader.Width(), reader.Height(), width, height, [&](uint32_t* row) { reader.ReadRow(row); }, sink);
 }

@@ -59,12 +59,13 @@ bool GuardedReadHeader(Session* s, const uint8_t* data, size_t size) {
     return true;
 }
 
-bool GuardedSetScale(Session* s, unsigned eighths) {
+bool GuardedSetScale(Session* s, unsigned eighths, bool exactPixels) {
     if (setjmp(s->Trap.Jump)) return false;
     s->Info.scale_num = eighths;
     s->Info.scale_denom = 8;
-    // Smooth chroma upsampling only matters at full size, where the pixels must be exact.
-    s->Info.do_fancy_upsampling = eighths == 8 ? TRUE : FALSE;
+    if (!exactPixels) {
+        s->Info.do_fancy_upsampling = FALSE;
+    }
     jpeg_calc_output_dimensions(&s->Info);
     return true;
 }
@@ -110,9 +111,9 @@ int JpegRowReader::RowsRead() const {
     return static_cast<int>(session_->Info.output_scanline);
 }
 
-void JpegRowReader::SetScale(int scaleEighths) {
+void JpegRowReader::SetScale(int scaleEighths, bool exactPixels) {
     if (started_ || scaleEighths < 1 || scaleEighths > 8) throw ImagingError(Status::InvalidParameter);
-    if (!GuardedSetScale(session_.get(), static_cast<unsigned>(scaleEighths)))
+    if (!GuardedSetScale(session_.get(), static_cast<unsigned>(scaleEighths), exactPixels))
         throw ImagingError(Status::GenericError);
 }
 

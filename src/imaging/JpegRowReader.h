@@ -14,8 +14,8 @@ class JpegRowReader {
 public:
     // Reads the header of the stream in bytes, which must outlive the reader. scaleEighths (1..8)
     // asks for the picture at that many eighths of its size; 8 gives the pixels exactly as
-    // stored, which is what `djpeg` gives. Throws ImagingError: GenericError for data that is no
-    // usable JPEG, OutOfMemory for a declared size beyond the raster budget.
+    // stored, which is what `djpeg` gives (unless SetScale gives up exact pixels). Throws ImagingError:
+    // GenericError for data that is no usable JPEG, OutOfMemory for a declared size beyond the raster budget.
     explicit JpegRowReader(std::span<const uint8_t> bytes);
     ~JpegRowReader();
     JpegRowReader(const JpegRowReader&) = delete;
@@ -25,9 +25,10 @@ public:
     int StoredWidth() const;
     int StoredHeight() const;
 
-    // Chooses the output scale; call before the first row. Scales other than 8 give up exact
-    // pixels for speed (no smooth chroma upsampling).
-    void SetScale(int scaleEighths);
+    // Chooses the output scale; call before the first row. Without exactPixels the decoder may
+    // trade exactness for speed (plain chroma upsampling, the fast inverse DCT): right for a
+    // picture that is shrunk afterwards, where the difference averages away.
+    void SetScale(int scaleEighths, bool exactPixels);
     int Width() const;  // of the rows that come out
     int Height() const;
 

@@ -16,7 +16,7 @@ public:
 
     // The allowance shared by every decoder of the process.
     static DecodeMemoryBudget& Shared();
-    static constexpr size_t SharedBytes = size_t{96} << 20;
+    static constexpr size_t SharedBytes = size_t{128} << 20;
 
     // Holds bytes of the allowance from construction to destruction.
     class Ticket {

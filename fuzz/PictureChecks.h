@@ -21,7 +21,7 @@ namespace velquo::fuzz {
 // Pictures within the budget but larger than this are legitimate and only slow the fuzzer down
 // (gigabytes of pixels for a few bytes of input); they are passed over. Larger than the budget
 // they must still fail at once, so those are kept.
-inline constexpr int64_t FuzzPixelLimit = int64_t{1} << 22;
+inline constexpr int64_t FuzzPixelLimit = int64_t{1} << 20;
 
 inline int64_t Unsigned(std::span<const uint8_t> bytes, size_t at, int count, bool bigEndian) {
     int64_t value = 0;

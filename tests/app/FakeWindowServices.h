@@ -13,6 +13,7 @@
 #include "lists/Dialogs.h"
 #include "report/Clock.h"
 #include "report/MessagePump.h"
+#include "report/FakeServices.h"
 #include "report/Shell.h"
 
 namespace velquo::test {
@@ -54,22 +55,12 @@ public:
     std::vector<ShownMessage> Errors;
 };
 
-class FakeShell : public Shell {
-public:
-    void OpenFile(const std::string& path) override { Files.push_back(path); }
-    void OpenAddress(const std::string& url) override { Addresses.push_back(url); }
-    std::vector<std::string> Files, Addresses;
-};
+using FakeShell = RecordingShell;
 
 class FakeClipboard : public Clipboard {
 public:
     void SetText(const std::string& text) override { Texts.push_back(text); }
     std::vector<std::string> Texts;
-};
-
-class FixedClock : public Clock {
-public:
-    std::string LocalDateTimeText() override { return "2010-08-08 11:11:11"; }
 };
 
 // Handles nothing and waits for nothing: the jobs' pauses cost no time in tests. A test can hook

@@ -3,19 +3,13 @@
 #include <algorithm>
 
 #include "files/Paths.h"
+#include "text/AsciiCase.h"
 #include "text/PackedText.h"
 #include "text/PackedTexts.h"
 
 namespace velquo {
 
 namespace {
-
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
 
 // name without its last `count` UTF-8 characters; empty when it has no more than that.
 std::string_view DropLastCharacters(std::string_view name, int count) {

@@ -7,6 +7,7 @@
 
 #include "files/FileIo.h"
 #include "files/Paths.h"
+#include "text/AsciiCase.h"
 
 namespace velquo {
 
@@ -21,10 +22,7 @@ std::string LowerExtension(const std::string& fileName) {
     if (dot == std::string::npos) return {};
     if (std::any_of(fileName.begin() + static_cast<std::ptrdiff_t>(dot), fileName.end(), IsPathSeparator))
         return {};
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension;
+    return AsciiLower(fileName.substr(dot));
 }
 
 bool HasJpegExtension(const std::string& fileName) {

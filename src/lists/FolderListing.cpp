@@ -4,16 +4,11 @@
 #include <filesystem>
 
 #include "files/Paths.h"
+#include "text/AsciiCase.h"
 
 namespace velquo {
 
 namespace {
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -24,7 +19,9 @@ bool MatchesFolderMask(const std::string& name) {
     return EndsWith(lower, ".jpg") || EndsWith(lower, ".bmp") || EndsWith(lower, ".jpeg");
 }
 
-bool IsHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+bool IsHidden(const std::string& name) {
+    return !name.empty() && name.front() == '.';
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -99,12 +101,12 @@ struct Window {
     std::vector<int> linesAfterEnd;
     std::vector<std::string> entriesAtStart;  // when set, every end must leave a top part of them
 
-    BatchEvents Events(const CompressBatch*& batch) {
+    const CompressBatch* running = nullptr;  // the batch the events report on
+
+    BatchEvents Events() {
         BatchEvents events;
         events.ButtonsEnabled = [this](bool enabled) { buttons.push_back(enabled); };
-        events.WorkerStarted = [this, &batch](int position) {
-            started.emplace_back(position, batch->DoneCount());
-        };
+        events.WorkerStarted = [this](int position) { started.emplace_back(position, running->DoneCount()); };
         events.WorkerEnded = [this](MyThread&) {
             linesAfterEnd.push_back(list.Count());
             if (!entriesAtStart.empty()) {
@@ -115,6 +117,20 @@ struct Window {
         };
         return events;
     }
+};
+
+// The window and its batch, wired as the window wires them; adjust may change the events first.
+struct WindowWithBatch : Window {
+    explicit WindowWithBatch(MainThread& mainThread, const std::function<void(BatchEvents&)>& adjust = {})
+        : Window(mainThread), batch(list, reports, services, AdjustedEvents(adjust)) {
+        running = &batch;
+    }
+    BatchEvents AdjustedEvents(const std::function<void(BatchEvents&)>& adjust) {
+        BatchEvents events = Events();
+        if (adjust) adjust(events);
+        return events;
+    }
+    CompressBatch batch;
 };
 
 CompressControls ControlsFor(const fs::path& out) {
@@ -128,10 +144,8 @@ CompressControls ControlsFor(const fs::path& out) {
 TEST(CompressBatch, TwelveEntriesRunAsFiveFiveTwoFromTheBottom) {
     test::TempDir dir;
     QueuedMainThread mainThread;
-    Window window(mainThread);
-    const CompressBatch* current = nullptr;
-    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
-    current = &batch;
+    WindowWithBatch window(mainThread);
+    CompressBatch& batch = window.batch;
     const std::vector<std::string> pictures = MakePictures(dir, 12);
     AddChosenFiles(window.list, pictures, {});
     window.entriesAtStart = window.list.Lines();
@@ -170,10 +184,8 @@ TEST(CompressBatch, TwelveEntriesRunAsFiveFiveTwoFromTheBottom) {
 TEST(CompressBatch, ASlowPictureInAGroupHoldsBackTheNextGroup) {
     test::TempDir dir;
     GatedMainThread mainThread;
-    Window window(mainThread);
-    const CompressBatch* current = nullptr;
-    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
-    current = &batch;
+    WindowWithBatch window(mainThread);
+    CompressBatch& batch = window.batch;
     AddChosenFiles(window.list, MakePictures(dir, 7), {});
 
     ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
@@ -213,10 +225,8 @@ TEST(CompressBatch, FailedPicturesCountInTheReport) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
     QueuedMainThread mainThread;
-    Window window(mainThread);
-    const CompressBatch* current = nullptr;
-    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
-    current = &batch;
+    WindowWithBatch window(mainThread);
+    CompressBatch& batch = window.batch;
     std::vector<std::string> sources = MakePictures(dir, 2);
     sources.insert(sources.begin() + 1, Utf8FromPath(dir / "in" / "gone.jpg"));
     sources.push_back(Utf8FromPath(dir / "in" / "notes.txt"));
@@ -243,10 +253,8 @@ TEST(CompressBatch, ListsWithoutFilesGetTheEmptyListMessage) {
     for (const auto& c : cases) {
         test::TempDir dir;
         QueuedMainThread mainThread;
-        Window window(mainThread);
-        const CompressBatch* current = nullptr;
-        CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
-        current = &batch;
+        WindowWithBatch window(mainThread);
+        CompressBatch& batch = window.batch;
         for (const std::string& line : c.lines) window.list.Append(line);
 
         EXPECT_FALSE(batch.Button1Click(ControlsFor(dir / "out"))) << c.what;
@@ -263,10 +271,8 @@ TEST(CompressBatch, ListsWithoutFilesGetTheEmptyListMessage) {
 TEST(CompressBatch, TheOutputFolderIsCreatedOneLevelDeep) {
     test::TempDir dir;
     QueuedMainThread mainThread;
-    Window window(mainThread);
-    const CompressBatch* current = nullptr;
-    CompressBatch batch(window.list, window.reports, window.services, window.Events(current));
-    current = &batch;
+    WindowWithBatch window(mainThread);
+    CompressBatch& batch = window.batch;
     AddChosenFiles(window.list, MakePictures(dir, 1), {});
     window.reports.ReportPath = "/earlier/图片说明.html";
 
@@ -295,13 +301,12 @@ TEST(CompressBatch, TheOutputFolderIsCreatedOneLevelDeep) {
 TEST(CompressBatch, AReportThatCannotBeWrittenStillReleasesTheList) {
     test::TempDir dir;
     QueuedMainThread mainThread;
-    Window window(mainThread);
-    const CompressBatch* current = nullptr;
-    BatchEvents events = window.Events(current);
     std::vector<bool> lockedWhenTold;
-    events.FinishFailed = [&](std::exception_ptr) { lockedWhenTold.push_back(window.list.Locked()); };
-    CompressBatch batch(window.list, window.reports, window.services, std::move(events));
-    current = &batch;
+    WindowWithBatch window(mainThread, [&](BatchEvents& events) {
+        // Runs only when the batch finishes, long after window is built.
+        events.FinishFailed = [&](std::exception_ptr) { lockedWhenTold.push_back(window.list.Locked()); };
+    });
+    CompressBatch& batch = window.batch;
     AddChosenFiles(window.list, MakePictures(dir, 2), {});
     fs::create_directories(dir / "out" / PathFromUtf8("图片说明.html"));  // a folder where the report goes
 

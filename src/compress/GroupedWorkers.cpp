@@ -1,10 +1,23 @@
 #include "compress/GroupedWorkers.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "files/Paths.h"
 
 #include "compress/QueuedMainThread.h"
 
 namespace velquo {
+
+namespace {
+
+uint64_t SourceBytes(const CompressJob& job) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(PathFromUtf8(job.SourcePath), error);
+    return error ? 0 : bytes;
+}
+
+}  // namespace
 
 GroupedWorkers::GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread,
                                WorkerEnded onEnded)
@@ -13,15 +26,31 @@ GroupedWorkers::GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread&
 void GroupedWorkers::Start() {
     doneCount_ = 0;
     groupNo_ = 0;
-    for (int p = 0; p < std::min(TotalCount(), GroupSize); ++p) StartWorker(p);
+    StartGroup();
 }
 
-void GroupedWorkers::StartWorker(int position) {
-    if (position > TotalCount() - 1) return;
+void GroupedWorkers::StartGroup() {
+    const int first = GroupSize * groupNo_;
+    const int end = std::min(first + GroupSize, TotalCount());
+    // The source's size stands for its work: decoding, most of it, goes through every byte.
+    std::vector<uint64_t> costs;
+    for (int p = first; p < end; ++p) costs.push_back(SourceBytes(JobAt(p)));
+    auto turns = std::make_shared<CoreTurns>(costs, CoreTurns::MachineCores());
+    // Every turn exists before the first worker starts: should a worker fail to start, the turns
+    // of those after it are given up as the exception passes, so no started worker waits for them.
+    std::vector<CoreTurn> turnOf;
+    for (int p = first; p < end; ++p) turnOf.emplace_back(turns, p - first);
+    for (int p = first; p < end; ++p) StartWorker(p, std::move(turnOf[static_cast<size_t>(p - first)]));
+}
+
+const CompressJob& GroupedWorkers::JobAt(int position) const {
+    return jobs_[static_cast<size_t>(TotalCount() - 1 - position)];
+}
+
+void GroupedWorkers::StartWorker(int position, CoreTurn turn) {
     if (onStarting_) onStarting_(position);
     MyThread::Create(
-        jobs_[static_cast<size_t>(TotalCount() - 1 - position)],
-        [this](MyThread& worker) { WorkerDone(worker); }, mainThread_);
+        JobAt(position), [this](MyThread& worker) { WorkerDone(worker); }, mainThread_, std::move(turn));
 }
 
 void GroupedWorkers::WorkerDone(MyThread& worker) {
@@ -29,8 +58,7 @@ void GroupedWorkers::WorkerDone(MyThread& worker) {
     if (onEnded_) onEnded_(worker);
     if (!stopped_ && doneCount_ < TotalCount() && doneCount_ % GroupSize == 0) {
         ++groupNo_;
-        for (int p = GroupSize * groupNo_; p < GroupSize * groupNo_ + GroupSize && p < TotalCount(); ++p)
-            StartWorker(p);
+        StartGroup();
     }
 }
 

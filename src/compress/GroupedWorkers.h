@@ -1,8 +1,9 @@
 #pragma once
 // Compression workers in groups of five. Jobs are taken from the bottom of their list upwards
 // (position p is the job at index count - 1 - p); a group starts only when every worker of the
-// group before it has ended, from within the hook of the one that ended last. Everything here runs
-// on the main thread.
+// group before it has ended, from within the hook of the one that ended last. Within a group the
+// workers take the cores in turn, largest source first (CoreTurns). Everything here runs on the
+// main thread.
 
 #include <functional>
 #include <vector>
@@ -41,7 +42,9 @@ public:
     void StopNewGroups() { stopped_ = true; }
 
 private:
-    void StartWorker(int position);
+    void StartGroup();
+    const CompressJob& JobAt(int position) const;
+    void StartWorker(int position, CoreTurn turn);
     void WorkerDone(MyThread& worker);
 
     std::vector<CompressJob> jobs_;

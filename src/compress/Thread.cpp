@@ -21,12 +21,13 @@ int threads = 0;
 
 }  // namespace
 
-MyThread::MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread)
-    : job_(std::move(job)), onDone_(std::move(onDone)), mainThread_(mainThread) {}
+MyThread::MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn)
+    : job_(std::move(job)), onDone_(std::move(onDone)), mainThread_(mainThread), turn_(std::move(turn)) {}
 
-void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainThread) {
+void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn) {
     KeepWorkerMemoryReturnable();
-    std::unique_ptr<MyThread> worker(new MyThread(std::move(job), std::move(onDone), mainThread));
+    std::unique_ptr<MyThread> worker(
+        new MyThread(std::move(job), std::move(onDone), mainThread, std::move(turn)));
     {
         std::lock_guard lock(aliveMutex);
         ++alive;
@@ -56,6 +57,7 @@ void MyThread::Execute() {
 
 void MyThread::Run() {
     try {
+        turn_.Wait();
         Execute();
     } catch (const std::exception& error) {
         failed_ = true;
@@ -64,6 +66,7 @@ void MyThread::Run() {
         failed_ = true;
         fatalError_ = "unknown error";
     }
+    turn_.Release();
     try {
         mainThread_.RunAndWait([this] {
             // Counted out before the hook runs, as the hook may start the next group.

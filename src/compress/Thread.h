@@ -9,6 +9,7 @@
 #include <string>
 
 #include "compress/CompressJob.h"
+#include "compress/CoreTurns.h"
 #include "compress/MainThread.h"
 
 namespace velquo {
@@ -18,8 +19,9 @@ public:
     using CompletionHook = std::function<void(MyThread&)>;
 
     // Creates a worker for job and starts it at once, its hook already attached. The worker owns
-    // itself: no reference to it stays valid after its hook has returned.
-    static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread);
+    // itself: no reference to it stays valid after its hook has returned. With a turn, it waits
+    // for that turn before its work and gives it up before its hook.
+    static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn = {});
 
     const CompressJob& Job() const { return job_; }
     const std::string& OutputPath() const { return outputPath_; }
@@ -34,13 +36,14 @@ public:
     static void WaitUntilNoneAlive();
 
 private:
-    MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread);
+    MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
     void Execute();
     void Run();
 
     CompressJob job_;
     CompletionHook onDone_;
     MainThread& mainThread_;
+    CoreTurn turn_;
     std::string outputPath_;
     std::string fatalError_;
     bool failed_ = false;

@@ -5,6 +5,7 @@
 
 #include "compress/CompressImage.h"
 #include "compress/FitSize.h"
+#include "compress/RowsAhead.h"
 #include "imaging/AreaAverager.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
@@ -28,20 +29,13 @@ void TargetSize(int sourceWidth, int sourceHeight, uint8_t sizeMode, int32_t siz
 
 // Rows of width × height from next(), scaled to the target size and handed to sink.
 void ScaleRows(int width, int height, int targetWidth, int targetHeight,
-               const std::function<void(uint32_t*)>& next, const RowSink& sink) {
-    std::vector<uint32_t> row(static_cast<size_t>(width));
+               const std::function<const uint32_t*()>& next, const RowSink& sink) {
     if (width == targetWidth && height == targetHeight) {
-        for (int y = 0; y < height; ++y) {
-            next(row.data());
-            sink(row.data());
-        }
+        for (int y = 0; y < height; ++y) sink(next());
         return;
     }
     AreaAverager averager(width, height, targetWidth, targetHeight, sink);
-    for (int y = 0; y < height; ++y) {
-        next(row.data());
-        averager.PushRow(row.data());
-    }
+    for (int y = 0; y < height; ++y) averager.PushRow(next());
 }
 
 void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
@@ -56,8 +50,9 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
         reader.SetScale(ShrinkOnLoadEighths(reader.StoredWidth(), reader.StoredHeight(), width, height,
                                             ShrinkOnLoadMinimumFactor),
                         false);
-    ScaleRows(
-        reader.Width(), reader.Height(), width, height, [&](uint32_t* row) { reader.ReadRow(row); }, sink);
+    // The decoder runs a few rows ahead on a thread of its own while this one averages and encodes.
+    RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) { reader.ReadRow(row); });
+    ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
 }
 
 void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
@@ -68,8 +63,7 @@ void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t size
     TargetSize(source.Width, source.Height, sizeMode, sizeValue, width, height);
     int y = 0;
     ScaleRows(
-        source.Width, source.Height, width, height,
-        [&](uint32_t* row) { std::copy_n(source.Row(y++), source.Width, row); }, sinkFor(width, height));
+        source.Width, source.Height, width, height, [&] { return source.Row(y++); }, sinkFor(width, height));
 }
 
 void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,

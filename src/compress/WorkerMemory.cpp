@@ -12,8 +12,7 @@ void KeepWorkerMemoryReturnable() {
     static std::once_flag once;
     std::call_once(once, [] {
 #if defined(__GLIBC__)
-        // A fixed threshold also turns off glibc's raising of it.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_ARENA_MAX, 1);
 #endif
     });
 }

@@ -1,11 +1,11 @@
 #include "imaging/JpegRowWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "imaging/JpegErrorTrap.h"
-#include "imaging/Raster.h"
 #include "imaging/Status.h"
 
 #include <jerror.h>
@@ -23,6 +23,10 @@ struct MemoryDestination {
 };
 
 constexpr size_t FirstCapacity = 64 * 1024;
+
+// Rows go in as they are, 0xAARRGGBB words, alpha skipped: jpeglib converts these layouts with
+// the same arithmetic as plain RGB.
+constexpr J_COLOR_SPACE NativeXrgb = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 extern "C" void InitDestination(j_compress_ptr cinfo) {
     auto* dest = reinterpret_cast<MemoryDestination*>(cinfo->dest);
@@ -53,7 +57,6 @@ struct JpegRowWriter::Session {
     JpegErrorTrap Trap;
     jpeg_compress_struct Info;
     MemoryDestination Destination;
-    std::vector<unsigned char> RgbRow;
 
     Session() {
         std::memset(&Info, 0, sizeof Info);
@@ -82,8 +85,8 @@ bool GuardedStart(Session* s, int width, int height, const JpegSettings* setting
     s->Info.dest = &s->Destination.Manager;
     s->Info.image_width = static_cast<JDIMENSION>(width);
     s->Info.image_height = static_cast<JDIMENSION>(height);
-    s->Info.input_components = 3;
-    s->Info.in_color_space = JCS_RGB;
+    s->Info.input_components = 4;
+    s->Info.in_color_space = NativeXrgb;
     jpeg_set_defaults(&s->Info);
     jpeg_set_quality(&s->Info, std::clamp(settings->Quality, 1, 100), TRUE);
     s->Info.dct_method = JDCT_FLOAT;
@@ -96,18 +99,10 @@ bool GuardedStart(Session* s, int width, int height, const JpegSettings* setting
     return true;
 }
 
-void RgbFromArgb(const uint32_t* pixels, unsigned char* out, size_t width) {
-    for (size_t x = 0; x < width; ++x) {
-        *out++ = static_cast<unsigned char>(RedOf(pixels[x]));
-        *out++ = static_cast<unsigned char>(GreenOf(pixels[x]));
-        *out++ = static_cast<unsigned char>(BlueOf(pixels[x]));
-    }
-}
-
 bool GuardedWriteRow(Session* s, const uint32_t* pixels) {
     if (setjmp(s->Trap.Jump)) return false;
-    RgbFromArgb(pixels, s->RgbRow.data(), s->Info.image_width);
-    JSAMPROW row = s->RgbRow.data();
+    // jpeglib only reads the row.
+    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(pixels));
     jpeg_write_scanlines(&s->Info, &row, 1);
     return true;
 }
@@ -125,7 +120,6 @@ JpegRowWriter::JpegRowWriter(int width, int height, const JpegSettings& settings
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         throw ImagingError(Status::InvalidParameter);
     if (session_->Destination.Data == nullptr) throw ImagingError(Status::OutOfMemory);
-    session_->RgbRow.resize(static_cast<size_t>(width) * 3);
     if (!GuardedStart(session_.get(), width, height, &settings)) throw ImagingError(Status::OutOfMemory);
 }
 

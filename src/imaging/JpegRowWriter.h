@@ -3,7 +3,7 @@
 // settings.
 //
 // Contract, for a picture of W × H:
-//  - 3 components RGB in, YCbCr out, luma sampled 2×2 and both chroma components 1×1;
+//  - RGB in (the alpha byte skipped), YCbCr out, luma sampled 2×2 and both chroma components 1×1;
 //  - jpeg_set_defaults, then jpeg_set_quality(quality limited to 1..100, force baseline);
 //  - the floating-point forward DCT; standard Huffman tables (no optimisation); no smoothing,
 //    no restart markers, one sequential scan; a JFIF APP0 marker (version 1.01) and no Adobe marker;

@@ -1,6 +1,11 @@
 #include "imaging/AreaAverager.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/Raster.h"
 
@@ -35,27 +40,104 @@ AreaAverager::AreaAverager(int sourceWidth, int sourceHeight, int targetWidth, i
       targetWidth_(targetWidth),
       targetHeight_(targetHeight),
       sink_(std::move(sink)),
-      columns_(CoverageSpans(sourceWidth, targetWidth)),
       rows_(CoverageSpans(sourceHeight, targetHeight)),
-      across_(static_cast<size_t>(targetWidth) * 3),
-      out_(static_cast<size_t>(targetWidth)) {}
-
-void AreaAverager::AverageAcross(const uint32_t* row) {
-    uint32_t* out = across_.data();
-    for (const Span& span : columns_) {
-        uint32_t r = 0, g = 0, b = 0;
-        const uint32_t* pixel = row + span.First;
-        for (uint32_t w : span.Weights) {
-            r += w * RedOf(*pixel);
-            g += w * GreenOf(*pixel);
-            b += w * BlueOf(*pixel);
-            ++pixel;
-        }
-        *out++ = r;
-        *out++ = g;
-        *out++ = b;
+      across_(static_cast<size_t>(targetWidth) * Lanes),
+      out_(static_cast<size_t>(targetWidth)) {
+    for (const Span& span : CoverageSpans(sourceWidth, targetWidth)) {
+        columnFirst_.push_back(span.First);
+        for (size_t i = 0; i < span.Weights.size(); i += 2)
+            columnPairs_.push_back(span.Weights[i] | (i + 1 < span.Weights.size() ? span.Weights[i + 1] << 16 : 0));
+        columnPairsEnd_.push_back(static_cast<int>(columnPairs_.size()));
     }
 }
+
+#if defined(__SSE2__) || defined(_M_X64)
+
+// Two source pixels at a time: their bytes widened and interleaved channel by channel, so that one
+// multiply-add of 16-bit pairs weighs both into all four lanes.
+void AreaAverager::AverageAcross(const uint32_t* row) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint32_t* pairs = columnPairs_.data();
+    int pairIndex = 0;
+    for (int t = 0; t < targetWidth_; ++t) {
+        const uint32_t* pixel = row + columnFirst_[static_cast<size_t>(t)];
+        const int end = columnPairsEnd_[static_cast<size_t>(t)];
+        __m128i sum = zero;
+        for (; pairIndex < end; ++pairIndex, pixel += 2) {
+            const uint32_t weights = pairs[pairIndex];
+            // The pair's second pixel may lie past the row when its weight is 0: load only the first.
+            const __m128i bytes = (weights >> 16) != 0
+                                      ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel))
+                                      : _mm_cvtsi32_si128(static_cast<int>(pixel[0]));
+            const __m128i words = _mm_unpacklo_epi8(bytes, zero);                        // p0 lanes, p1 lanes
+            const __m128i paired = _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));  // p0 p1 per lane
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(paired, _mm_set1_epi32(static_cast<int>(weights))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(across_.data() + Lanes * static_cast<size_t>(t)), sum);
+    }
+}
+
+void AreaAverager::FinishRow(const uint32_t* sum) {
+    constexpr int Shift = 2 * WeightBits;
+    const __m128i half = _mm_set1_epi32(1 << (Shift - 1));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= targetWidth_; x += 4, sum += 4 * Lanes) {
+        __m128i lanes[4];
+        for (int i = 0; i < 4; ++i)
+            lanes[i] = _mm_srli_epi32(
+                _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + Lanes * i)), half), Shift);
+        const __m128i words = _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.data() + x), _mm_or_si128(words, opaque));
+    }
+    for (; x < targetWidth_; ++x, sum += Lanes) {
+        const __m128i lanes =
+            _mm_srli_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum)), half), Shift);
+        const __m128i word = _mm_packus_epi16(_mm_packs_epi32(lanes, lanes), lanes);
+        out_[static_cast<size_t>(x)] = static_cast<uint32_t>(_mm_cvtsi128_si32(word)) | 0xFF000000u;
+    }
+}
+
+#else
+
+// Lanes in the order of the pixel's bytes in memory, as the vector version has them.
+namespace {
+uint32_t ByteOf(uint32_t pixel, size_t lane) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &pixel, 4);
+    return bytes[lane];
+}
+}  // namespace
+
+void AreaAverager::AverageAcross(const uint32_t* row) {
+    int pairIndex = 0;
+    for (int t = 0; t < targetWidth_; ++t) {
+        const uint32_t* pixel = row + columnFirst_[static_cast<size_t>(t)];
+        uint32_t* out = across_.data() + Lanes * static_cast<size_t>(t);
+        std::fill_n(out, Lanes, 0);
+        for (; pairIndex < columnPairsEnd_[static_cast<size_t>(t)]; ++pairIndex, pixel += 2) {
+            const uint32_t weights = columnPairs_[static_cast<size_t>(pairIndex)];
+            for (size_t lane = 0; lane < Lanes; ++lane) {
+                out[lane] += (weights & 0xFFFF) * ByteOf(pixel[0], lane);
+                if (weights >> 16) out[lane] += (weights >> 16) * ByteOf(pixel[1], lane);
+            }
+        }
+    }
+}
+
+void AreaAverager::FinishRow(const uint32_t* sum) {
+    constexpr uint32_t Shift = 2 * WeightBits;
+    constexpr uint32_t Half = 1u << (Shift - 1);
+    for (int x = 0; x < targetWidth_; ++x, sum += Lanes) {
+        uint8_t bytes[4];
+        for (size_t lane = 0; lane < Lanes; ++lane) bytes[lane] = static_cast<uint8_t>((sum[lane] + Half) >> Shift);
+        uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        out_[static_cast<size_t>(x)] = word | 0xFF000000u;
+    }
+}
+
+#endif
 
 void AreaAverager::PushRow(const uint32_t* row) {
     if (sourceRow_ >= sourceHeight_) return;
@@ -83,13 +165,8 @@ void AreaAverager::PushRow(const uint32_t* row) {
         for (size_t k = 0; k < values; ++k) sum[k] += w * across[k];
     }
     // Hand on every target row this source row completes.
-    constexpr uint32_t Shift = 2 * WeightBits;
-    constexpr uint32_t Half = 1u << (Shift - 1);
     while (!sums_.empty() && rows_[static_cast<size_t>(nextRow_)].Last() == j) {
-        const uint32_t* sum = sums_.front().data();
-        for (int x = 0; x < targetWidth_; ++x, sum += 3)
-            out_[static_cast<size_t>(x)] =
-                MakeArgb(255, (sum[0] + Half) >> Shift, (sum[1] + Half) >> Shift, (sum[2] + Half) >> Shift);
+        FinishRow(sums_.front().data());
         sink_(out_.data());
         spare_.push_back(std::move(sums_.front()));
         sums_.pop_front();

@@ -38,11 +38,19 @@ public:
 
 private:
     void AverageAcross(const uint32_t* row);
+    void FinishRow(const uint32_t* sum);
+
+    // Lanes per target pixel in the sums: the pixel's four bytes in memory order, alpha unused.
+    static constexpr size_t Lanes = 4;
 
     int sourceHeight_, targetWidth_, targetHeight_;
     RowSink sink_;
-    std::vector<Span> columns_, rows_;
-    std::vector<uint32_t> across_;              // the current source row averaged across: r, g, b per pixel
+    std::vector<Span> rows_;
+    // The columns as flat tables: per target pixel its first source pixel and its weights in
+    // pairs (16 bits each, low first; an odd count is padded with a 0).
+    std::vector<int> columnFirst_, columnPairsEnd_;
+    std::vector<uint32_t> columnPairs_;
+    std::vector<uint32_t> across_;              // the current source row averaged across, Lanes per pixel
     std::deque<std::vector<uint32_t>> sums_;    // target rows being summed, from nextRow_ on
     std::vector<std::vector<uint32_t>> spare_;  // finished sums kept for reuse
     std::vector<uint32_t> out_;

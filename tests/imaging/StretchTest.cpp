@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "imaging/AreaAverager.h"
 #include "imaging/Stretch.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +46,50 @@ TEST(StretchArea, KeepsPlainColoursAndTheSameSize) {
         ASSERT_EQ(scaled.Width, w);
         ASSERT_EQ(scaled.Height, h);
         for (uint32_t pixel : scaled.Pixels) ASSERT_EQ(pixel, plain.Pixels.front());
+    }
+}
+
+// The coverage spans applied the plain way, one channel at a time, in the same fixed point.
+Raster NaiveAreaAverage(const Raster& source, int width, int height) {
+    const auto columns = AreaAverager::CoverageSpans(source.Width, width);
+    const auto rows = AreaAverager::CoverageSpans(source.Height, height);
+    Raster target(width, height);
+    for (int ty = 0; ty < height; ++ty)
+        for (int tx = 0; tx < width; ++tx) {
+            uint64_t r = 0, g = 0, b = 0;
+            const auto& row = rows[static_cast<size_t>(ty)];
+            const auto& column = columns[static_cast<size_t>(tx)];
+            for (size_t j = 0; j < row.Weights.size(); ++j)
+                for (size_t i = 0; i < column.Weights.size(); ++i) {
+                    const uint64_t w = uint64_t{row.Weights[j]} * column.Weights[i];
+                    const uint32_t pixel = source.At(column.First + static_cast<int>(i), row.First + static_cast<int>(j));
+                    r += w * RedOf(pixel), g += w * GreenOf(pixel), b += w * BlueOf(pixel);
+                }
+            const uint64_t half = uint64_t{1} << (2 * AreaAverager::WeightBits - 1);
+            const auto level = [&](uint64_t sum) { return static_cast<uint32_t>((sum + half) >> (2 * AreaAverager::WeightBits)); };
+            target.At(tx, ty) = MakeArgb(255, level(r), level(g), level(b));
+        }
+    return target;
+}
+
+TEST(StretchArea, RowByRowSumsGiveExactlyThePlainFixedPointAverage) {
+    // Odd and even spans, spans of one pixel, weights that round to 0 (a shrink by one pixel in
+    // five thousand), a last span ending on the row's last pixel, and odd target widths.
+    const struct {
+        int sourceWidth, sourceHeight, width, height;
+    } cases[] = {{64, 48, 32, 24}, {1365, 3, 682, 2},  {1001, 7, 1000, 7}, {97, 61, 13, 11},
+                 {5, 5, 3, 2},     {40, 30, 1, 1},     {3, 9, 7, 4},       {250, 20, 100, 9},
+                 {9, 2, 4, 1},     {2560, 4, 1024, 2}, {33, 17, 33, 5},   {5000, 2, 4999, 1}};
+    for (const auto& c : cases) {
+        const Raster source = test::TestPattern(c.sourceWidth, c.sourceHeight, c.sourceWidth + c.height);
+        const Raster scaled = StretchArea(source, c.width, c.height);
+        const Raster expected = NaiveAreaAverage(source, c.width, c.height);
+        ASSERT_EQ(scaled.Width, c.width);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(scaled.At(x, y), expected.At(x, y))
+                    << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height << " at "
+                    << x << "," << y;
     }
 }
 

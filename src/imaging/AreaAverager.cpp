@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+// VELQUO_PLAIN_AVERAGING builds the plain loop on x86 too, for its tests.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(VELQUO_PLAIN_AVERAGING)
+#define VELQUO_SSE2_AVERAGING 1
 #include <emmintrin.h>
 #endif
 
@@ -51,7 +53,7 @@ AreaAverager::AreaAverager(int sourceWidth, int sourceHeight, int targetWidth, i
     }
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if VELQUO_SSE2_AVERAGING
 
 // Two source pixels at a time: their bytes widened and interleaved channel by channel, so that one
 // multiply-add of 16-bit pairs weighs both into all four lanes.

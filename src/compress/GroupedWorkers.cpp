@@ -1,23 +1,11 @@
 #include "compress/GroupedWorkers.h"
 
 #include <algorithm>
-#include <filesystem>
-
-#include "files/Paths.h"
 
 #include "compress/QueuedMainThread.h"
+#include "compress/WorkEstimate.h"
 
 namespace velquo {
-
-namespace {
-
-uint64_t SourceBytes(const CompressJob& job) {
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(PathFromUtf8(job.SourcePath), error);
-    return error ? 0 : bytes;
-}
-
-}  // namespace
 
 GroupedWorkers::GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread,
                                WorkerEnded onEnded)
@@ -32,9 +20,8 @@ void GroupedWorkers::Start() {
 void GroupedWorkers::StartGroup() {
     const int first = GroupSize * groupNo_;
     const int end = std::min(first + GroupSize, TotalCount());
-    // The source's size stands for its work: decoding, most of it, goes through every byte.
     std::vector<uint64_t> costs;
-    for (int p = first; p < end; ++p) costs.push_back(SourceBytes(JobAt(p)));
+    for (int p = first; p < end; ++p) costs.push_back(EstimatedWork(JobAt(p).SourcePath));
     auto turns = std::make_shared<CoreTurns>(costs, CoreTurns::MachineCores());
     // Every turn exists before the first worker starts: should a worker fail to start, the turns
     // of those after it are given up as the exception passes, so no started worker waits for them.

@@ -1,0 +1,16 @@
+#pragma once
+// A rough measure of the work of compressing one source, for starting the longest first.
+//
+// Decoding is most of it. A sequential JPEG costs about 3.5 ms a megapixel and 8 ms a megabyte of
+// data here; a progressive one, whose every coefficient passes through memory once per scan, about
+// 8 ms and 20 ms. Other pictures count by their size in bytes. Only the order matters: the units
+// are arbitrary and a source that cannot be read counts as no work.
+
+#include <cstdint>
+#include <string>
+
+namespace velquo {
+
+uint64_t EstimatedWork(const std::string& sourcePath);
+
+}  // namespace velquo

@@ -12,22 +12,31 @@ enum : uint8_t { Waiting, Running, Ended };
 
 }  // namespace
 
-CoreTurns::CoreTurns(const std::vector<uint64_t>& costs, int cores)
-    : order_(costs.size()), state_(costs.size(), Waiting), cores_(std::max(cores, 1)) {
+CoreTurns::CoreTurns(const std::vector<Need>& needs, int cores, uint64_t memoryAllowance)
+    : order_(needs.size()),
+      needs_(needs),
+      state_(needs.size(), Waiting),
+      cores_(std::max(cores, 1)),
+      memoryAllowance_(memoryAllowance) {
     std::iota(order_.begin(), order_.end(), 0);
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return costs[static_cast<size_t>(a)] > costs[static_cast<size_t>(b)];
+        return needs[static_cast<size_t>(a)].Work > needs[static_cast<size_t>(b)].Work;
     });
     GrantTurns();
 }
 
 void CoreTurns::GrantTurns() {
-    while (nextInOrder_ < order_.size() && running_ < cores_) {
-        uint8_t& state = state_[static_cast<size_t>(order_[nextInOrder_++])];
-        if (state == Waiting) {  // one that gave its turn up before it came is passed over
-            state = Running;
-            ++running_;
-        }
+    while (running_ < cores_) {
+        // The costliest waiting worker whose memory fits beside the running ones; with none
+        // running, the costliest, whatever it needs.
+        auto next = std::find_if(order_.begin(), order_.end(), [&](int index) {
+            return state_[static_cast<size_t>(index)] == Waiting &&
+                   (running_ == 0 || memoryInUse_ + needs_[static_cast<size_t>(index)].Memory <= memoryAllowance_);
+        });
+        if (next == order_.end()) break;
+        state_[static_cast<size_t>(*next)] = Running;
+        memoryInUse_ += needs_[static_cast<size_t>(*next)].Memory;
+        ++running_;
     }
     granted_.notify_all();
 }
@@ -40,7 +49,10 @@ void CoreTurns::Wait(int index) {
 void CoreTurns::Done(int index) {
     std::lock_guard lock(mutex_);
     uint8_t& state = state_.at(static_cast<size_t>(index));
-    if (state == Running) --running_;
+    if (state == Running) {
+        --running_;
+        memoryInUse_ -= needs_[static_cast<size_t>(index)].Memory;
+    }
     state = Ended;
     GrantTurns();
 }

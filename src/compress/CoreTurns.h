@@ -17,9 +17,13 @@ namespace velquo {
 
 class CoreTurns {
 public:
-    // One cost per worker of the group (any measure of its work, such as the source's size in
-    // bytes); at most `cores` turns at once.
-    CoreTurns(const std::vector<uint64_t>& costs, int cores);
+    struct Need {
+        uint64_t Work = 0;    // any measure, the same for the whole group
+        uint64_t Memory = 0;  // of the decoders' allowance, held for the whole turn
+    };
+    // One need per worker of the group; at most `cores` turns at once, and turns together within
+    // memoryAllowance unless only one runs.
+    CoreTurns(const std::vector<Need>& needs, int cores, uint64_t memoryAllowance);
 
     // Blocks until the worker at index may start.
     void Wait(int index);
@@ -34,11 +38,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable granted_;
-    std::vector<int> order_;      // worker indexes, costliest first
+    std::vector<int> order_;  // worker indexes, costliest first
+    std::vector<Need> needs_;
     std::vector<uint8_t> state_;  // per worker: waiting, running or ended
-    size_t nextInOrder_ = 0;
     int running_ = 0;
-    int cores_;
+    uint64_t memoryInUse_ = 0;
+    const int cores_;
+    const uint64_t memoryAllowance_;
 };
 
 // One worker's turn: Wait, then Done once, by the Release call or else by the destructor (a worker

@@ -4,6 +4,7 @@
 
 #include "compress/QueuedMainThread.h"
 #include "compress/WorkEstimate.h"
+#include "imaging/DecodeMemoryBudget.h"
 
 namespace velquo {
 
@@ -20,9 +21,13 @@ void GroupedWorkers::Start() {
 void GroupedWorkers::StartGroup() {
     const int first = GroupSize * groupNo_;
     const int end = std::min(first + GroupSize, TotalCount());
-    std::vector<uint64_t> costs;
-    for (int p = first; p < end; ++p) costs.push_back(EstimatedWork(JobAt(p).SourcePath));
-    auto turns = std::make_shared<CoreTurns>(costs, CoreTurns::MachineCores());
+    std::vector<CoreTurns::Need> needs;
+    for (int p = first; p < end; ++p) {
+        const SourceEstimate estimate = EstimateSource(JobAt(p).SourcePath);
+        needs.push_back({estimate.Work, estimate.WholePictureBytes});
+    }
+    auto turns =
+        std::make_shared<CoreTurns>(needs, CoreTurns::MachineCores(), DecodeMemoryBudget::SharedBytes);
     // Every turn exists before the first worker starts: should a worker fail to start, the turns
     // of those after it are given up as the exception passes, so no started worker waits for them.
     std::vector<CoreTurn> turnOf;

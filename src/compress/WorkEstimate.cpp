@@ -1,5 +1,6 @@
 #include "compress/WorkEstimate.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,28 @@ namespace velquo {
 namespace {
 
 struct JpegFrame {
-    uint32_t Width = 0, Height = 0;
+    uint64_t Width = 0, Height = 0;
     bool Progressive = false;
+    uint64_t Blocks = 0;  // 8 × 8 blocks of all components, as the decoder lays them out
 };
+
+// The components' sampling factors (after the frame's sizes) give each one's count of blocks.
+bool ReadComponents(std::ifstream& in, JpegFrame& frame) {
+    unsigned char count = 0;
+    if (!in.read(reinterpret_cast<char*>(&count), 1) || count == 0) return false;
+    std::array<unsigned char, 3 * 255> components{};
+    if (!in.read(reinterpret_cast<char*>(components.data()), 3 * count)) return false;
+    uint64_t maxH = 1, maxV = 1;
+    for (int c = 0; c < count; ++c) {
+        maxH = std::max<uint64_t>(maxH, components[3 * c + 1] >> 4);
+        maxV = std::max<uint64_t>(maxV, components[3 * c + 1] & 15);
+    }
+    for (int c = 0; c < count; ++c) {
+        const uint64_t h = components[3 * c + 1] >> 4, v = components[3 * c + 1] & 15;
+        frame.Blocks += (frame.Width * h + maxH * 8 - 1) / (maxH * 8) * ((frame.Height * v + maxV * 8 - 1) / (maxV * 8));
+    }
+    return true;
+}
 
 // Walks the markers from the start of the file to the frame header, stepping over every section
 // by its length. False when the stream is no JPEG or ends before a frame.
@@ -29,10 +49,10 @@ bool ReadJpegFrame(std::ifstream& in, JpegFrame& frame) {
         if (isFrame) {
             std::array<unsigned char, 5> sizes{};
             if (!in.read(reinterpret_cast<char*>(sizes.data()), 5)) return false;
-            frame.Height = static_cast<uint32_t>(sizes[1] << 8 | sizes[2]);
-            frame.Width = static_cast<uint32_t>(sizes[3] << 8 | sizes[4]);
+            frame.Height = static_cast<uint64_t>(sizes[1] << 8 | sizes[2]);
+            frame.Width = static_cast<uint64_t>(sizes[3] << 8 | sizes[4]);
             frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-            return true;
+            return ReadComponents(in, frame);
         }
         if (marker == 0xDA || marker == 0xD9 || length < 2) return false;
         if (!in.seekg(length - 2, std::ios::cur)) return false;
@@ -42,17 +62,19 @@ bool ReadJpegFrame(std::ifstream& in, JpegFrame& frame) {
 
 }  // namespace
 
-uint64_t EstimatedWork(const std::string& sourcePath) {
+SourceEstimate EstimateSource(const std::string& sourcePath) {
     const std::filesystem::path path = PathFromUtf8(sourcePath);
     std::error_code error;
     const uint64_t bytes = std::filesystem::file_size(path, error);
-    if (error) return 0;
+    if (error) return {};
     std::ifstream in(path, std::ios::binary);
     JpegFrame frame;
-    if (!in || !ReadJpegFrame(in, frame)) return bytes * 20;
+    if (!in || !ReadJpegFrame(in, frame)) return {bytes * 20, 0};
     // In microseconds per megapixel and per megabyte, as measured: see the header.
-    const uint64_t pixels = uint64_t{frame.Width} * frame.Height;
-    return frame.Progressive ? pixels * 8 + bytes * 20 : pixels * 7 / 2 + bytes * 8;
+    const uint64_t pixels = frame.Width * frame.Height;
+    if (!frame.Progressive) return {pixels * 7 / 2 + bytes * 8, 0};
+    constexpr uint64_t BlockBytes = 64 * sizeof(int16_t);
+    return {pixels * 8 + bytes * 20, frame.Blocks * BlockBytes};
 }
 
 }  // namespace velquo

@@ -11,6 +11,12 @@
 
 namespace velquo {
 
-uint64_t EstimatedWork(const std::string& sourcePath);
+struct SourceEstimate {
+    uint64_t Work = 0;
+    // The memory its decoder holds for the whole picture: every coefficient of a progressive JPEG.
+    uint64_t WholePictureBytes = 0;
+};
+
+SourceEstimate EstimateSource(const std::string& sourcePath);
 
 }  // namespace velquo

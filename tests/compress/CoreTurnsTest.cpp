@@ -16,9 +16,9 @@ namespace {
 // order of the starts is what the turns decide, whatever order the threads come in.
 class TurnTaking {
 public:
-    TurnTaking(const std::vector<uint64_t>& costs, int cores)
-        : turns_(std::make_shared<CoreTurns>(costs, cores)), release_(costs.size()) {
-        for (int i = static_cast<int>(costs.size()) - 1; i >= 0; --i) {  // smallest index comes last
+    TurnTaking(const std::vector<CoreTurns::Need>& needs, int cores, uint64_t memory = 1000)
+        : turns_(std::make_shared<CoreTurns>(needs, cores, memory)), release_(needs.size()) {
+        for (int i = static_cast<int>(needs.size()) - 1; i >= 0; --i) {  // smallest index comes last
             CoreTurn turn(turns_, i);
             auto release = release_[static_cast<size_t>(i)].get_future().share();
             workers_.emplace_back([this, i, release, turn = std::move(turn)]() mutable {
@@ -65,7 +65,7 @@ private:
 };
 
 TEST(CoreTurns, TheCostliestStartFirstAndNoMoreAtOnceThanCores) {
-    TurnTaking group({10, 500, 20, 300, 40}, 2);
+    TurnTaking group({{10}, {500}, {20}, {300}, {40}}, 2);
     std::vector<int> started = group.StartedOnce(2);
     EXPECT_EQ(std::set<int>(started.begin(), started.end()), (std::set<int>{1, 3}));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -81,7 +81,7 @@ TEST(CoreTurns, TheCostliestStartFirstAndNoMoreAtOnceThanCores) {
 }
 
 TEST(CoreTurns, EqualCostsGoInGroupOrderAndOneCoreRunsThemOneByOne) {
-    TurnTaking group({7, 7, 7}, 1);
+    TurnTaking group({{7}, {7}, {7}}, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(group.StartedOnce(static_cast<size_t>(i) + 1).back(), i);
         group.End(i);
@@ -89,7 +89,7 @@ TEST(CoreTurns, EqualCostsGoInGroupOrderAndOneCoreRunsThemOneByOne) {
 }
 
 TEST(CoreTurns, ATurnGivenUpBeforeItsWorkerCameIsPassedOver) {
-    auto turns = std::make_shared<CoreTurns>(std::vector<uint64_t>{100, 50, 10}, 1);
+    auto turns = std::make_shared<CoreTurns>(std::vector<CoreTurns::Need>{{100}, {50}, {10}}, 1, 0);
     {
         CoreTurn neverStarted(turns, 0);  // its worker could not be created
     }
@@ -102,8 +102,29 @@ TEST(CoreTurns, ATurnGivenUpBeforeItsWorkerCameIsPassedOver) {
 }
 
 TEST(CoreTurns, MoreCoresThanWorkersLetsEveryoneStartAtOnce) {
-    TurnTaking group({1, 2, 3}, 8);
+    TurnTaking group({{1}, {2}, {3}}, 8);
     EXPECT_EQ(group.StartedOnce(3).size(), 3u);
+}
+
+TEST(CoreTurns, APictureWhoseMemoryWouldNotFitLetsACheaperOneGoFirst) {
+    // Allowance 100: the two costliest need 70 and 60, so the second waits while a cheaper picture
+    // that fits beside the first takes the other core.
+    TurnTaking group({{900, 70}, {800, 60}, {100, 20}, {50, 0}}, 2, 100);
+    std::vector<int> started = group.StartedOnce(2);
+    EXPECT_EQ(std::set<int>(started.begin(), started.end()), (std::set<int>{0, 2}));
+    group.End(2);
+    EXPECT_EQ(group.StartedOnce(3).back(), 3) << "60 still does not fit beside 70";
+    group.End(0);
+    EXPECT_EQ(group.StartedOnce(4).back(), 1);
+}
+
+TEST(CoreTurns, APictureNeedingMoreThanTheWholeAllowanceRunsWhenNothingElseDoes) {
+    TurnTaking group({{900, 500}, {10, 10}}, 2, 100);
+    EXPECT_EQ(group.StartedOnce(1).front(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(group.StartedNow(), 1u);
+    group.End(0);
+    EXPECT_EQ(group.StartedOnce(2).back(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compress/WorkEstimate.h"
+#include "imaging/JpegRowReader.h"
 #include "imaging/JpegWriter.h"
 #include "support/TestSupport.h"
 
@@ -26,12 +27,30 @@ TEST(EstimatedWork, RanksBySizeAndCountsProgressivePicturesDearer) {
     test::WriteBytes(dir / "large-progressive.jpg",
                      std::vector<uint8_t>(progressive.Output.begin(), progressive.Output.end()));
 
-    const uint64_t smallWork = EstimatedWork((dir / "small.jpg").string());
-    const uint64_t largeWork = EstimatedWork((dir / "large.jpg").string());
-    const uint64_t progressiveWork = EstimatedWork((dir / "large-progressive.jpg").string());
-    EXPECT_GT(smallWork, 0u);
-    EXPECT_GT(largeWork, 10 * smallWork / 2) << "16 times the pixels, found behind a 64 KB section";
-    EXPECT_GT(progressiveWork, 2 * largeWork - 2 * 0x10000 * 8);
+    const SourceEstimate smallOne = EstimateSource((dir / "small.jpg").string());
+    const SourceEstimate largeOne = EstimateSource((dir / "large.jpg").string());
+    const SourceEstimate progressiveOne = EstimateSource((dir / "large-progressive.jpg").string());
+    EXPECT_GT(smallOne.Work, 0u);
+    EXPECT_GT(largeOne.Work, 10 * smallOne.Work) << "16 times the pixels, found behind a 64 KB section";
+    EXPECT_GT(progressiveOne.Work, 2 * largeOne.Work - 2 * 0x10000 * 8);
+}
+
+TEST(EstimatedWork, WholePictureMemoryIsWhatTheDecoderTakes) {
+    VELQUO_REQUIRE_PROGRAM("cjpeg");
+    test::TempDir dir;
+    const Raster picture = test::TestPattern(301, 203);
+    for (const char* sampling : {"2x2,1x1,1x1", "2x1,1x1,1x1", "1x1,1x1,1x1", "1x2,1x1,1x1"}) {
+        const auto progressive = test::RunProgram(
+            {"cjpeg", "-quality", "90", "-progressive", "-sample", sampling}, test::ToPpm(picture));
+        ASSERT_EQ(progressive.ExitCode, 0);
+        const std::vector<uint8_t> bytes(progressive.Output.begin(), progressive.Output.end());
+        test::WriteBytes(dir / "p.jpg", bytes);
+        EXPECT_EQ(EstimateSource((dir / "p.jpg").string()).WholePictureBytes,
+                  JpegRowReader(bytes).WholePictureBytes())
+            << sampling;
+    }
+    test::WriteBytes(dir / "sequential.jpg", EncodeJpeg(picture, {90, false}));
+    EXPECT_EQ(EstimateSource((dir / "sequential.jpg").string()).WholePictureBytes, 0u);
 }
 
 TEST(EstimatedWork, OtherFilesCountByTheirBytesAndMissingOnesAsNothing) {
@@ -47,9 +66,9 @@ TEST(EstimatedWork, OtherFilesCountByTheirBytesAndMissingOnesAsNothing) {
     };
     for (const auto& c : cases) {
         test::WriteBytes(dir / c.name, c.bytes);
-        EXPECT_EQ(EstimatedWork((dir / c.name).string()), c.bytes.size() * 20) << c.name;
+        EXPECT_EQ(EstimateSource((dir / c.name).string()).Work, c.bytes.size() * 20) << c.name;
     }
-    EXPECT_EQ(EstimatedWork((dir / "absent.jpg").string()), 0u);
+    EXPECT_EQ(EstimateSource((dir / "absent.jpg").string()).Work, 0u);
 }
 
 }  // namespace

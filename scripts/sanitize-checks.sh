@@ -9,7 +9,7 @@ build_dir=build-asan
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUO_SANITIZE=ON >/dev/null
 available=$(cmake --build "$build_dir" --target help)
 targets=()
-for t in test_text test_files test_imaging test_compress test_exif test_watermark test_lists test_report test_cli; do
+for t in test_text test_files test_imaging test_plain_averaging test_compress test_exif test_watermark test_lists test_report test_cli; do
   if grep -q "^\.\.\. $t\$" <<<"$available"; then targets+=("$t"); fi  # a folder may have no tests yet
 done
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"

@@ -38,44 +38,75 @@ std::vector<AreaAverager::Span> AreaAverager::CoverageSpans(int sourceLength, in
 }
 
 AreaAverager::AreaAverager(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, RowSink sink)
-    : sourceHeight_(sourceHeight),
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
       targetWidth_(targetWidth),
       targetHeight_(targetHeight),
       sink_(std::move(sink)),
       rows_(CoverageSpans(sourceHeight, targetHeight)),
       across_(static_cast<size_t>(targetWidth) * Lanes),
       out_(static_cast<size_t>(targetWidth)) {
-    for (const Span& span : CoverageSpans(sourceWidth, targetWidth)) {
-        columnFirst_.push_back(span.First);
-        for (size_t i = 0; i < span.Weights.size(); i += 2)
-            columnPairs_.push_back(span.Weights[i] | (i + 1 < span.Weights.size() ? span.Weights[i + 1] << 16 : 0));
-        columnPairsEnd_.push_back(static_cast<int>(columnPairs_.size()));
+    const std::vector<Span> columns = CoverageSpans(sourceWidth, targetWidth);
+    size_t widest = 1;
+    for (const Span& span : columns) widest = std::max(widest, span.Weights.size());
+    pairsPerColumn_ = static_cast<int>((widest + 1) / 2);
+    const int window = 2 * pairsPerColumn_;
+    if (sourceWidth < window) paddedRow_.assign(static_cast<size_t>(window), 0);
+    const int readWidth = std::max(sourceWidth, window);
+    std::vector<uint32_t> weights(static_cast<size_t>(window));
+    for (const Span& span : columns) {
+        // Starting early where the window would run past the row's end.
+        const int start = std::min(span.First, readWidth - window);
+        std::fill(weights.begin(), weights.end(), 0);
+        std::copy(span.Weights.begin(), span.Weights.end(), weights.begin() + (span.First - start));
+        columnStart_.push_back(start);
+        for (int i = 0; i < window; i += 2)
+            columnPairs_.push_back(weights[static_cast<size_t>(i)] | weights[static_cast<size_t>(i) + 1] << 16);
     }
+}
+
+const uint32_t* AreaAverager::PaddedCopy(const uint32_t* row) {
+    std::copy_n(row, sourceWidth_, paddedRow_.begin());
+    return paddedRow_.data();
 }
 
 #if VELQUO_SSE2_AVERAGING
 
+namespace {
+
 // Two source pixels at a time: their bytes widened and interleaved channel by channel, so that one
-// multiply-add of 16-bit pairs weighs both into all four lanes.
-void AreaAverager::AverageAcross(const uint32_t* row) {
+// multiply-add of 16-bit pairs weighs both into all four lanes. Pairs is a compile-time count
+// for the usual narrow spans (the loop then unrolls) and 0 for "as given".
+template <int Pairs>
+void AverageAcrossSse2(const uint32_t* row, const int* starts, const uint32_t* weights, uint32_t* out,
+                       int targetWidth, int pairs) {
+    if constexpr (Pairs > 0) pairs = Pairs;
     const __m128i zero = _mm_setzero_si128();
-    const uint32_t* pairs = columnPairs_.data();
-    int pairIndex = 0;
-    for (int t = 0; t < targetWidth_; ++t) {
-        const uint32_t* pixel = row + columnFirst_[static_cast<size_t>(t)];
-        const int end = columnPairsEnd_[static_cast<size_t>(t)];
+    for (int t = 0; t < targetWidth; ++t, weights += pairs, out += 4) {
+        const uint32_t* pixel = row + starts[t];
         __m128i sum = zero;
-        for (; pairIndex < end; ++pairIndex, pixel += 2) {
-            const uint32_t weights = pairs[pairIndex];
-            // The pair's second pixel may lie past the row when its weight is 0: load only the first.
-            const __m128i bytes = (weights >> 16) != 0
-                                      ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel))
-                                      : _mm_cvtsi32_si128(static_cast<int>(pixel[0]));
+        for (int k = 0; k < pairs; ++k, pixel += 2) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
             const __m128i words = _mm_unpacklo_epi8(bytes, zero);                        // p0 lanes, p1 lanes
             const __m128i paired = _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));  // p0 p1 per lane
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(paired, _mm_set1_epi32(static_cast<int>(weights))));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(paired, _mm_set1_epi32(static_cast<int>(weights[k]))));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(across_.data() + Lanes * static_cast<size_t>(t)), sum);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sum);
+    }
+}
+
+}  // namespace
+
+void AreaAverager::AverageAcross(const uint32_t* row) {
+    if (!paddedRow_.empty()) row = PaddedCopy(row);
+    const int* starts = columnStart_.data();
+    const uint32_t* weights = columnPairs_.data();
+    uint32_t* out = across_.data();
+    switch (pairsPerColumn_) {
+        case 1: AverageAcrossSse2<1>(row, starts, weights, out, targetWidth_, 1); break;
+        case 2: AverageAcrossSse2<2>(row, starts, weights, out, targetWidth_, 2); break;
+        case 3: AverageAcrossSse2<3>(row, starts, weights, out, targetWidth_, 3); break;
+        default: AverageAcrossSse2<0>(row, starts, weights, out, targetWidth_, pairsPerColumn_); break;
     }
 }
 
@@ -112,18 +143,15 @@ uint32_t ByteOf(uint32_t pixel, size_t lane) {
 }  // namespace
 
 void AreaAverager::AverageAcross(const uint32_t* row) {
-    int pairIndex = 0;
+    if (!paddedRow_.empty()) row = PaddedCopy(row);
+    const uint32_t* weights = columnPairs_.data();
     for (int t = 0; t < targetWidth_; ++t) {
-        const uint32_t* pixel = row + columnFirst_[static_cast<size_t>(t)];
+        const uint32_t* pixel = row + columnStart_[static_cast<size_t>(t)];
         uint32_t* out = across_.data() + Lanes * static_cast<size_t>(t);
         std::fill_n(out, Lanes, 0);
-        for (; pairIndex < columnPairsEnd_[static_cast<size_t>(t)]; ++pairIndex, pixel += 2) {
-            const uint32_t weights = columnPairs_[static_cast<size_t>(pairIndex)];
-            for (size_t lane = 0; lane < Lanes; ++lane) {
-                out[lane] += (weights & 0xFFFF) * ByteOf(pixel[0], lane);
-                if (weights >> 16) out[lane] += (weights >> 16) * ByteOf(pixel[1], lane);
-            }
-        }
+        for (int k = 0; k < pairsPerColumn_; ++k, ++weights, pixel += 2)
+            for (size_t lane = 0; lane < Lanes; ++lane)
+                out[lane] += (*weights & 0xFFFF) * ByteOf(pixel[0], lane) + (*weights >> 16) * ByteOf(pixel[1], lane);
     }
 }
 
@@ -140,6 +168,19 @@ void AreaAverager::FinishRow(const uint32_t* sum) {
 }
 
 #endif
+
+namespace {
+
+// sum += weight × values, lane by lane: the vertical step, a loop the compiler vectorises. Where
+// the processor has AVX2 it multiplies eight 32-bit lanes at once (SSE2 has no 32-bit multiply).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(VELQUO_PLAIN_AVERAGING)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddWeighted(uint32_t* __restrict sum, const uint32_t* __restrict values, size_t count, uint32_t weight) {
+    for (size_t k = 0; k < count; ++k) sum[k] += weight * values[k];
+}
+
+}  // namespace
 
 void AreaAverager::PushRow(const uint32_t* row) {
     if (sourceRow_ >= sourceHeight_) return;
@@ -162,9 +203,7 @@ void AreaAverager::PushRow(const uint32_t* row) {
     for (size_t i = 0; i < sums_.size(); ++i) {
         const Span& span = rows_[static_cast<size_t>(nextRow_) + i];
         const uint32_t w = span.Weights[static_cast<size_t>(j - span.First)];
-        uint32_t* sum = sums_[i].data();
-        const uint32_t* across = across_.data();
-        for (size_t k = 0; k < values; ++k) sum[k] += w * across[k];
+        AddWeighted(sums_[i].data(), across_.data(), values, w);
     }
     // Hand on every target row this source row completes.
     while (!sums_.empty() && rows_[static_cast<size_t>(nextRow_)].Last() == j) {

@@ -38,18 +38,23 @@ public:
 
 private:
     void AverageAcross(const uint32_t* row);
+    const uint32_t* PaddedCopy(const uint32_t* row);
     void FinishRow(const uint32_t* sum);
 
     // Lanes per target pixel in the sums: the pixel's four bytes in memory order, alpha unused.
     static constexpr size_t Lanes = 4;
 
-    int sourceHeight_, targetWidth_, targetHeight_;
+    int sourceWidth_, sourceHeight_, targetWidth_, targetHeight_;
     RowSink sink_;
     std::vector<Span> rows_;
-    // The columns as flat tables: per target pixel its first source pixel and its weights in
-    // pairs (16 bits each, low first; an odd count is padded with a 0).
-    std::vector<int> columnFirst_, columnPairsEnd_;
+    // The columns as flat tables: every target pixel reads the same number of source pixels, in
+    // pairs, from its own start (zero weights outside its span); the weights are packed two to a
+    // word (16 bits each, the first pixel's low). Rows narrower than that window are read from a
+    // zero-padded copy.
+    int pairsPerColumn_ = 1;
+    std::vector<int> columnStart_;
     std::vector<uint32_t> columnPairs_;
+    std::vector<uint32_t> paddedRow_;
     std::vector<uint32_t> across_;              // the current source row averaged across, Lanes per pixel
     std::deque<std::vector<uint32_t>> sums_;    // target rows being summed, from nextRow_ on
     std::vector<std::vector<uint32_t>> spare_;  // finished sums kept for reuse

@@ -74,12 +74,14 @@ Raster NaiveAreaAverage(const Raster& source, int width, int height) {
 
 TEST(StretchArea, RowByRowSumsGiveExactlyThePlainFixedPointAverage) {
     // Odd and even spans, spans of one pixel, weights that round to 0 (a shrink by one pixel in
-    // five thousand), a last span ending on the row's last pixel, and odd target widths.
+    // five thousand), a last span ending on the row's last pixel, odd target widths, and rows
+    // narrower than the pixels a target pixel reads.
     const struct {
         int sourceWidth, sourceHeight, width, height;
     } cases[] = {{64, 48, 32, 24}, {1365, 3, 682, 2},  {1001, 7, 1000, 7}, {97, 61, 13, 11},
                  {5, 5, 3, 2},     {40, 30, 1, 1},     {3, 9, 7, 4},       {250, 20, 100, 9},
-                 {9, 2, 4, 1},     {2560, 4, 1024, 2}, {33, 17, 33, 5},   {5000, 2, 4999, 1}};
+                 {9, 2, 4, 1},     {2560, 4, 1024, 2}, {33, 17, 33, 5},   {5000, 2, 4999, 1},
+                 {3, 4, 1, 2},     {1, 5, 1, 2}};
     for (const auto& c : cases) {
         const Raster source = test::TestPattern(c.sourceWidth, c.sourceHeight, c.sourceWidth + c.height);
         const Raster scaled = StretchArea(source, c.width, c.height);

@@ -4,6 +4,7 @@
 
 #include "compress/QueuedMainThread.h"
 #include "compress/WorkEstimate.h"
+#include "compress/WorkerMemory.h"
 #include "imaging/DecodeMemoryBudget.h"
 
 namespace velquo {
@@ -22,10 +23,13 @@ void GroupedWorkers::StartGroup() {
     const int first = GroupSize * groupNo_;
     const int end = std::min(first + GroupSize, TotalCount());
     std::vector<CoreTurns::Need> needs;
+    uint64_t memory = 0;
     for (int p = first; p < end; ++p) {
         const SourceEstimate estimate = EstimateSource(JobAt(p).SourcePath);
         needs.push_back({estimate.Work, estimate.WholePictureBytes});
+        memory += estimate.WholePictureBytes;
     }
+    PrepareWorkerMemory(memory);
     auto turns =
         std::make_shared<CoreTurns>(needs, CoreTurns::MachineCores(), DecodeMemoryBudget::SharedBytes);
     // Every turn exists before the first worker starts: should a worker fail to start, the turns

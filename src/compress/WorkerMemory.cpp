@@ -1,5 +1,7 @@
 #include "compress/WorkerMemory.h"
 
+#include "imaging/DecodeMemoryBudget.h"
+
 #include <mutex>
 
 #if defined(__GLIBC__)
@@ -15,6 +17,14 @@ void KeepWorkerMemoryReturnable() {
         mallopt(M_ARENA_MAX, 1);
 #endif
     });
+}
+
+void PrepareWorkerMemory(uint64_t neededSoon) {
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    if (mallinfo2().fordblks + neededSoon > DecodeMemoryBudget::SharedBytes) malloc_trim(0);
+#else
+    (void)neededSoon;
+#endif
 }
 
 }  // namespace velquo

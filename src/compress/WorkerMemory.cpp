@@ -1,12 +1,12 @@
 #include "compress/WorkerMemory.h"
 
-#include "imaging/DecodeMemoryBudget.h"
-
 #include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "imaging/DecodeMemoryBudget.h"
 
 namespace velquo {
 

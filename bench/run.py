@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Times velquo compress against peer tools on bench/corpus, both tasks, alternating tools round
 by round; prints medians of wall and CPU seconds, peak memory (largest single process), pictures
 and megapixels per second, and each tool's time as a multiple of velquo's.

@@ -2,8 +2,8 @@
 // Compression workers in groups of five. Jobs are taken from the bottom of their list upwards
 // (position p is the job at index count - 1 - p); a group starts only when every worker of the
 // group before it has ended, from within the hook of the one that ended last. Within a group the
-// workers take the cores in turn, largest source first (CoreTurns). Everything here runs on the
-// main thread.
+// workers take the cores in turn, the most decoding work first, as far as the decoders' memory
+// allowance lets them (CoreTurns, WorkEstimate). Everything here runs on the main thread.
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // A source picture scaled to its target size and encoded, one row at a time.
 //
-// A JPEG is decoded row by row and, when the target is small enough, at 1/2, 1/4 or 1/8 of its
-// size by jpeglib's scaled inverse DCT (shrink-on-load); the area averaging then makes the exact
-// target size. PNG and BMP pictures are decoded whole and composed over white first. At the
+// A JPEG is decoded row by row, on a thread of its own a few rows ahead (RowsAhead), and, when the
+// target is small enough, at 1/2, 1/4 or 1/8 of its size by jpeglib's scaled inverse DCT
+// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded whole and composed over white first. At the
 // source's own size nothing is averaged and the pixels are those the decoder gives.
 
 #include <cstdint>

@@ -31,7 +31,8 @@ void CoreTurns::GrantTurns() {
         // running, the costliest, whatever it needs.
         auto next = std::find_if(order_.begin(), order_.end(), [&](int index) {
             return state_[static_cast<size_t>(index)] == Waiting &&
-                   (running_ == 0 || memoryInUse_ + needs_[static_cast<size_t>(index)].Memory <= memoryAllowance_);
+                   (running_ == 0 ||
+                    memoryInUse_ + needs_[static_cast<size_t>(index)].Memory <= memoryAllowance_);
         });
         if (next == order_.end()) break;
         state_[static_cast<size_t>(*next)] = Running;

@@ -8,7 +8,9 @@
 namespace velquo {
 
 RowsAhead::RowsAhead(int width, int height, RowSource source)
-    : width_(static_cast<size_t>(std::max(width, 0))), height_(std::max(height, 0)), source_(std::move(source)) {
+    : width_(static_cast<size_t>(std::max(width, 0))),
+      height_(std::max(height, 0)),
+      source_(std::move(source)) {
     const int batchCount = std::min(Batches, (height_ + RowsPerBatch - 1) / RowsPerBatch);
     batches_.resize(static_cast<size_t>(std::max(batchCount, 1)));
     for (Batch& batch : batches_) batch.Pixels.resize(width_ * RowsPerBatch);

@@ -30,7 +30,8 @@ bool ReadComponents(std::ifstream& in, JpegFrame& frame) {
     }
     for (int c = 0; c < count; ++c) {
         const uint64_t h = components[3 * c + 1] >> 4, v = components[3 * c + 1] & 15;
-        frame.Blocks += (frame.Width * h + maxH * 8 - 1) / (maxH * 8) * ((frame.Height * v + maxV * 8 - 1) / (maxV * 8));
+        frame.Blocks +=
+            (frame.Width * h + maxH * 8 - 1) / (maxH * 8) * ((frame.Height * v + maxV * 8 - 1) / (maxV * 8));
     }
     return true;
 }
@@ -39,13 +40,15 @@ bool ReadComponents(std::ifstream& in, JpegFrame& frame) {
 // by its length. False when the stream is no JPEG or ends before a frame.
 bool ReadJpegFrame(std::ifstream& in, JpegFrame& frame) {
     std::array<unsigned char, 2> start{};
-    if (!in.read(reinterpret_cast<char*>(start.data()), 2) || start[0] != 0xFF || start[1] != 0xD8) return false;
+    if (!in.read(reinterpret_cast<char*>(start.data()), 2) || start[0] != 0xFF || start[1] != 0xD8)
+        return false;
     for (int sections = 0; sections < 1000; ++sections) {
         std::array<unsigned char, 4> head{};
         if (!in.read(reinterpret_cast<char*>(head.data()), 4) || head[0] != 0xFF) return false;
         const unsigned marker = head[1];
         const std::streamoff length = head[2] << 8 | head[3];
-        const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool isFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame) {
             std::array<unsigned char, 5> sizes{};
             if (!in.read(reinterpret_cast<char*>(sizes.data()), 5)) return false;

@@ -60,8 +60,7 @@ AreaAverager::AreaAverager(int sourceWidth, int sourceHeight, int targetWidth, i
         std::fill(weights.begin(), weights.end(), 0);
         std::copy(span.Weights.begin(), span.Weights.end(), weights.begin() + (span.First - start));
         columnStart_.push_back(start);
-        for (int i = 0; i < window; i += 2)
-            columnPairs_.push_back(weights[static_cast<size_t>(i)] | weights[static_cast<size_t>(i) + 1] << 16);
+        for (size_t i = 0; i < weights.size(); i += 2) columnPairs_.push_back(weights[i] | weights[i + 1] << 16);
     }
 }
 
@@ -119,13 +118,15 @@ void AreaAverager::FinishRow(const uint32_t* sum) {
         __m128i lanes[4];
         for (int i = 0; i < 4; ++i)
             lanes[i] = _mm_srli_epi32(
-                _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + Lanes * i)), half), Shift);
-        const __m128i words = _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
+                _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + Lanes * i)), half),
+                Shift);
+        const __m128i words =
+            _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.data() + x), _mm_or_si128(words, opaque));
     }
     for (; x < targetWidth_; ++x, sum += Lanes) {
-        const __m128i lanes =
-            _mm_srli_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum)), half), Shift);
+        const __m128i lanes = _mm_srli_epi32(
+            _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum)), half), Shift);
         const __m128i word = _mm_packus_epi16(_mm_packs_epi32(lanes, lanes), lanes);
         out_[static_cast<size_t>(x)] = static_cast<uint32_t>(_mm_cvtsi128_si32(word)) | 0xFF000000u;
     }
@@ -151,7 +152,8 @@ void AreaAverager::AverageAcross(const uint32_t* row) {
         std::fill_n(out, Lanes, 0);
         for (int k = 0; k < pairsPerColumn_; ++k, ++weights, pixel += 2)
             for (size_t lane = 0; lane < Lanes; ++lane)
-                out[lane] += (*weights & 0xFFFF) * ByteOf(pixel[0], lane) + (*weights >> 16) * ByteOf(pixel[1], lane);
+                out[lane] +=
+                    (*weights & 0xFFFF) * ByteOf(pixel[0], lane) + (*weights >> 16) * ByteOf(pixel[1], lane);
     }
 }
 
@@ -160,7 +162,8 @@ void AreaAverager::FinishRow(const uint32_t* sum) {
     constexpr uint32_t Half = 1u << (Shift - 1);
     for (int x = 0; x < targetWidth_; ++x, sum += Lanes) {
         uint8_t bytes[4];
-        for (size_t lane = 0; lane < Lanes; ++lane) bytes[lane] = static_cast<uint8_t>((sum[lane] + Half) >> Shift);
+        for (size_t lane = 0; lane < Lanes; ++lane)
+            bytes[lane] = static_cast<uint8_t>((sum[lane] + Half) >> Shift);
         uint32_t word;
         std::memcpy(&word, bytes, 4);
         out_[static_cast<size_t>(x)] = word | 0xFF000000u;

@@ -22,7 +22,8 @@ TEST(EstimatedWork, RanksBySizeAndCountsProgressivePicturesDearer) {
     const Raster small = test::TestPattern(200, 150), large = test::TestPattern(800, 600);
     test::WriteBytes(dir / "small.jpg", EncodeJpeg(small, {90, false}));
     test::WriteBytes(dir / "large.jpg", WithBigSectionFirst(EncodeJpeg(large, {90, false})));
-    const auto progressive = test::RunProgram({"cjpeg", "-quality", "90", "-progressive"}, test::ToPpm(large));
+    const auto progressive =
+        test::RunProgram({"cjpeg", "-quality", "90", "-progressive"}, test::ToPpm(large));
     ASSERT_EQ(progressive.ExitCode, 0);
     test::WriteBytes(dir / "large-progressive.jpg",
                      std::vector<uint8_t>(progressive.Output.begin(), progressive.Output.end()));

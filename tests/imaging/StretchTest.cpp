@@ -62,11 +62,14 @@ Raster NaiveAreaAverage(const Raster& source, int width, int height) {
             for (size_t j = 0; j < row.Weights.size(); ++j)
                 for (size_t i = 0; i < column.Weights.size(); ++i) {
                     const uint64_t w = uint64_t{row.Weights[j]} * column.Weights[i];
-                    const uint32_t pixel = source.At(column.First + static_cast<int>(i), row.First + static_cast<int>(j));
+                    const uint32_t pixel =
+                        source.At(column.First + static_cast<int>(i), row.First + static_cast<int>(j));
                     r += w * RedOf(pixel), g += w * GreenOf(pixel), b += w * BlueOf(pixel);
                 }
             const uint64_t half = uint64_t{1} << (2 * AreaAverager::WeightBits - 1);
-            const auto level = [&](uint64_t sum) { return static_cast<uint32_t>((sum + half) >> (2 * AreaAverager::WeightBits)); };
+            const auto level = [&](uint64_t sum) {
+                return static_cast<uint32_t>((sum + half) >> (2 * AreaAverager::WeightBits));
+            };
             target.At(tx, ty) = MakeArgb(255, level(r), level(g), level(b));
         }
     return target;
@@ -80,7 +83,7 @@ TEST(StretchArea, RowByRowSumsGiveExactlyThePlainFixedPointAverage) {
         int sourceWidth, sourceHeight, width, height;
     } cases[] = {{64, 48, 32, 24}, {1365, 3, 682, 2},  {1001, 7, 1000, 7}, {97, 61, 13, 11},
                  {5, 5, 3, 2},     {40, 30, 1, 1},     {3, 9, 7, 4},       {250, 20, 100, 9},
-                 {9, 2, 4, 1},     {2560, 4, 1024, 2}, {33, 17, 33, 5},   {5000, 2, 4999, 1},
+                 {9, 2, 4, 1},     {2560, 4, 1024, 2}, {33, 17, 33, 5},    {5000, 2, 4999, 1},
                  {3, 4, 1, 2},     {1, 5, 1, 2}};
     for (const auto& c : cases) {
         const Raster source = test::TestPattern(c.sourceWidth, c.sourceHeight, c.sourceWidth + c.height);
@@ -90,8 +93,8 @@ TEST(StretchArea, RowByRowSumsGiveExactlyThePlainFixedPointAverage) {
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 ASSERT_EQ(scaled.At(x, y), expected.At(x, y))
-                    << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height << " at "
-                    << x << "," << y;
+                    << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height
+                    << " at " << x << "," << y;
     }
 }
 

@@ -60,7 +60,8 @@ AreaAverager::AreaAverager(int sourceWidth, int sourceHeight, int targetWidth, i
         std::fill(weights.begin(), weights.end(), 0);
         std::copy(span.Weights.begin(), span.Weights.end(), weights.begin() + (span.First - start));
         columnStart_.push_back(start);
-        for (size_t i = 0; i < weights.size(); i += 2) columnPairs_.push_back(weights[i] | weights[i + 1] << 16);
+        for (size_t i = 0; i < weights.size(); i += 2)
+            columnPairs_.push_back(weights[i] | weights[i + 1] << 16);
     }
 }
 

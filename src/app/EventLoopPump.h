@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/MessagePump.h"
+#include "services/MessagePump.h"
 
 namespace velquo {
 

@@ -9,7 +9,7 @@
 #include "app/StartupFacts.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
-#include "report/SystemClock.h"
+#include "services/SystemClock.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) return velquo::RunCommandLine(argc, argv);

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "app/ErrorBox.h"
-#include "lists/Dialogs.h"
+#include "services/Dialogs.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "compress/MainThread.h"
+#include "services/MainThread.h"
 
 namespace velquo {
 

@@ -2,10 +2,10 @@
 
 #include "app/Clipboard.h"
 #include "app/ErrorBox.h"
-#include "lists/Dialogs.h"
-#include "report/Clock.h"
-#include "report/MessagePump.h"
-#include "report/Shell.h"
+#include "services/Dialogs.h"
+#include "services/Clock.h"
+#include "services/MessagePump.h"
+#include "services/Shell.h"
 
 namespace velquo {
 

@@ -7,9 +7,9 @@
 #include "cli/Progress.h"
 #include "cli/SilentShell.h"
 #include "compress/CompressBatch.h"
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 #include "files/OutputFolder.h"
-#include "report/SystemClock.h"
+#include "services/SystemClock.h"
 
 namespace velquo {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "lists/Dialogs.h"
+#include "services/Dialogs.h"
 
 namespace velquo {
 

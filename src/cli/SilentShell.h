@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/Shell.h"
+#include "services/Shell.h"
 
 namespace velquo {
 

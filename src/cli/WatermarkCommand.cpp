@@ -12,7 +12,7 @@
 #include "files/OutputFolder.h"
 #include "imaging/Status.h"
 #include "report/CompletionReport.h"
-#include "report/SystemClock.h"
+#include "services/SystemClock.h"
 #include "watermark/WatermarkLinePath.h"
 #include "watermark/WatermarkPicture.h"
 #include "watermark/WatermarkRun.h"

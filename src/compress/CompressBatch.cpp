@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"

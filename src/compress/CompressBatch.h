@@ -15,8 +15,8 @@
 
 #include "compress/BatchSettings.h"
 #include "compress/GroupedWorkers.h"
-#include "compress/MainThread.h"
-#include "lists/Dialogs.h"
+#include "services/MainThread.h"
+#include "services/Dialogs.h"
 #include "lists/ImageList.h"
 #include "lists/ListLock.h"
 #include "report/CompletionReport.h"

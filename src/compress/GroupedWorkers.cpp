@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 #include "compress/WorkEstimate.h"
 #include "compress/WorkerMemory.h"
 #include "imaging/DecodeMemoryBudget.h"

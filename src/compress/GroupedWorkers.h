@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compress/CompressJob.h"
-#include "compress/MainThread.h"
+#include "services/MainThread.h"
 #include "compress/Thread.h"
 
 namespace velquo {

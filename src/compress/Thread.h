@@ -10,7 +10,7 @@
 
 #include "compress/CompressJob.h"
 #include "compress/CoreTurns.h"
-#include "compress/MainThread.h"
+#include "services/MainThread.h"
 
 namespace velquo {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "lists/ImageList.h"
-#include "report/Shell.h"
+#include "services/Shell.h"
 
 namespace velquo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/Dialogs.h"
+#include "services/Dialogs.h"
 #include "lists/ImageList.h"
 
 namespace velquo {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "lists/ImageList.h"
-#include "report/Clock.h"
-#include "report/MessagePump.h"
-#include "report/Shell.h"
+#include "services/Clock.h"
+#include "services/MessagePump.h"
+#include "services/Shell.h"
 
 namespace velquo {
 

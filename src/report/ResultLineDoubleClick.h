@@ -2,7 +2,7 @@
 
 #include "lists/ImageList.h"
 #include "report/ReportPaths.h"
-#include "report/Shell.h"
+#include "services/Shell.h"
 
 namespace velquo {
 

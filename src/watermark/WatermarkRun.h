@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "lists/Dialogs.h"
+#include "services/Dialogs.h"
 #include "lists/ImageList.h"
-#include "report/Clock.h"
-#include "report/MessagePump.h"
+#include "services/Clock.h"
+#include "services/MessagePump.h"
 #include "report/ReportPaths.h"
-#include "report/Shell.h"
+#include "services/Shell.h"
 #include "watermark/WatermarkControls.h"
 
 namespace velquo {

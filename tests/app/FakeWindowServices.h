@@ -10,11 +10,11 @@
 #include "app/ErrorBox.h"
 #include "app/StartupFacts.h"
 #include "app/WindowServices.h"
-#include "lists/Dialogs.h"
-#include "report/Clock.h"
-#include "report/MessagePump.h"
+#include "services/Dialogs.h"
+#include "services/Clock.h"
+#include "services/MessagePump.h"
 #include "report/FakeServices.h"
-#include "report/Shell.h"
+#include "services/Shell.h"
 
 namespace velquo::test {
 

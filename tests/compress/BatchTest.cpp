@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "compress/CompressBatch.h"
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"

@@ -6,7 +6,7 @@
 
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 #include "files/FileIo.h"
 #include "imaging/JpegWriter.h"
 #include "support/TestSupport.h"

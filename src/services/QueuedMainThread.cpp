@@ -1,4 +1,4 @@
-#include "compress/QueuedMainThread.h"
+#include "services/QueuedMainThread.h"
 
 namespace velquo {
 

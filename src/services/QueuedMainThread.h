@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "compress/MainThread.h"
+#include "services/MainThread.h"
 
 namespace velquo {
 

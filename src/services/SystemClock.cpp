@@ -1,4 +1,4 @@
-#include "report/SystemClock.h"
+#include "services/SystemClock.h"
 
 namespace velquo {
 

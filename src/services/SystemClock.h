@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "report/Clock.h"
+#include "services/Clock.h"
 
 namespace velquo {
 

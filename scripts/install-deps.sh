@@ -4,14 +4,16 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev
+  # build, and the manual page's converter
+  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev scdoc
   # tests and their oracles
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
+  # checks of the installed tree and of the Debian package (scripts/package.sh)
+  desktop-file-utils appstream man-db file lintian
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # window at run time, and a display for window tests that want a real one
-  fonts-wqy-zenhei xvfb
+  fonts-wqy-zenhei qt6-translations-l10n xvfb
 )
 
 missing=()

@@ -6,9 +6,6 @@
 
 namespace velquo {
 
-namespace {
-
-// Two overlapping photo frames, the front one with a hill and a sun: the program's sign.
 void DrawFrames(QPainter& painter, const QRectF& box) {
     const qreal w = box.width();
     const qreal h = box.height();
@@ -40,6 +37,8 @@ void DrawFrames(QPainter& painter, const QRectF& box) {
     painter.setBrush(QColor(0x4C, 0xA6, 0x4C));
     painter.drawPath(hill);
 }
+
+namespace {
 
 QFont SignFont(int pixelSize, bool bold) {
     QFont font;

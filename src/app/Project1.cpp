@@ -1,5 +1,7 @@
-// The program entry: with a sub-command it runs headless, without one it opens the window.
+// The program entry: with a command it runs headless; without one it opens the window, with the
+// pictures it was started with ("Open with") in the compress list.
 
+#include "VelquoBuild.h"
 #include "app/Application.h"
 #include "app/DesktopShell.h"
 #include "app/ErrorReportText.h"
@@ -9,19 +11,24 @@
 #include "app/StartupFacts.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
+#include "cli/StartChoice.h"
 #include "services/SystemClock.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1) return velquo::RunCommandLine(argc, argv);
+    const velquo::StartChoice start = velquo::ChooseStart(std::vector<std::string>(argv + 1, argv + argc));
+    if (!start.Window) return velquo::RunCommandLine(argc, argv);
 
     velquo::Application application(argc, argv);
+    // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.
+    velquo::Application::setDesktopFileName(velquo::VelquoAppId);
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
     velquo::QtDialogs dialogs;
     velquo::DesktopShell shell;
     velquo::QtClipboard clipboard;
     velquo::EventLoopPump pump;
     velquo::SystemClock clock;
-    velquo::TForm1 Form1({dialogs, dialogs, shell, clipboard, pump, clock}, velquo::ReadStartupFacts());
+    velquo::TForm1 Form1({dialogs, dialogs, shell, clipboard, pump, clock}, velquo::ReadStartupFacts(),
+                         start.OpenPaths);
     dialogs.SetOwner(&Form1);
     application.OnError = [&](const std::string& message) {
         dialogs.ShowError(velquo::ErrorReportText(message), Form1.windowTitle().toStdString());

@@ -43,7 +43,8 @@ constexpr std::string_view FolderPickerTitle = "选择备份文件存放目录";
 
 }  // namespace
 
-TForm1::TForm1(WindowServices services, const StartupFacts& facts, QWidget* parent)
+TForm1::TForm1(WindowServices services, const StartupFacts& facts, const std::vector<std::string>& openWith,
+               QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), services_(services) {
     ui->setupUi(this);
     SetUpControls();
@@ -62,6 +63,7 @@ TForm1::TForm1(WindowServices services, const StartupFacts& facts, QWidget* pare
     mainThread_.SetErrorHandler([this](std::exception_ptr error) { ShowGeneralError(error); });
     ConnectHandlers();
     FormCreate(facts);
+    if (!openWith.empty()) DropInto(list1_, openWith);
 }
 
 TForm1::~TForm1() {
@@ -222,10 +224,14 @@ void TForm1::FormKeyDown(int key, bool ctrlDown) {
 }
 
 void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
+    const int tab = ui->sPageControl1->currentIndex();
+    if (tab > 1 || paths.empty()) return;
+    DropInto(tab == 0 ? list1_ : list2_, paths);
+}
+
+void TForm1::DropInto(ImageList& list, const std::vector<std::string>& paths) {
     Guarded([&] {
-        const int tab = ui->sPageControl1->currentIndex();
-        if (tab > 1 || paths.empty()) return;
-        for (const UnlistedFolder& folder : AddDroppedItems(tab == 0 ? list1_ : list2_, paths))
+        for (const UnlistedFolder& folder : AddDroppedItems(list, paths))
             services_.errors.ShowError(ErrorReportText(folder.Folder + ": " + folder.Reason), title_);
     });
 }

@@ -28,7 +28,10 @@ class WatermarkWiring;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    TForm1(WindowServices services, const StartupFacts& facts, QWidget* parent = nullptr);
+    // openWith: the pictures and folders the program was started with ("Open with"), added to
+    // the compress list as a drop adds them, once the start-up steps are done.
+    TForm1(WindowServices services, const StartupFacts& facts, const std::vector<std::string>& openWith = {},
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     ImageList& List1() { return list1_; }
@@ -77,6 +80,7 @@ protected:
 
 private:
     void FormCreate(const StartupFacts& facts);
+    void DropInto(ImageList& list, const std::vector<std::string>& paths);
     void SetUpControls();
     void ConnectHandlers();
     void Guarded(const std::function<void()>& handler);

@@ -5,51 +5,83 @@
 #include <string>
 #include <vector>
 
+#include "VelquoBuild.h"
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
+#include "cli/HelpTexts.h"
 #include "cli/WatermarkCommand.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage:\n"
-    "  velquo                                   open the window\n"
-    "  velquo compress  [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n"
-    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] --out DIR PATH...\n";
-
-using Command = int (*)(const std::vector<std::string>&);
+struct Command {
+    int (*Run)(const std::vector<std::string>&);
+    const char* HelpText;
+};
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"compress", RunCompressCommand},
-        {"watermark", RunWatermarkCommand},
+        {"compress", {RunCompressCommand, CompressHelpText}},
+        {"watermark", {RunWatermarkCommand, WatermarkHelpText}},
     };
     return commands;
 }
 
+bool IsHelpWord(const std::string& word) {
+    return word == "--help" || word == "-h";
+}
+
+// Whether a word that takes no value comes among a command's options, before "--".
+bool HasFlag(const std::vector<std::string>& args, bool (*isFlag)(const std::string&)) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (isFlag(arg)) return true;
+    }
+    return false;
+}
+
+bool IsVersionWord(const std::string& word) {
+    return word == "--version";
+}
+
+int PrintVersion() {
+    std::printf("velquo %s\n", VelquoVersion);
+    return ExitAllWritten;
+}
+
 }  // namespace
+
+bool IsCommandWord(const std::string& word) {
+    return Commands().count(word) != 0;
+}
 
 int RunCommandLine(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs(Usage, stderr);
+        std::fputs(UsageText, stderr);
         return ExitUsage;
     }
     const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        std::fputs(Usage, stdout);
+    if (IsHelpWord(name) || name == "help") {
+        std::fputs(UsageText, stdout);
         return ExitAllWritten;
     }
+    if (IsVersionWord(name)) return PrintVersion();
     const auto command = Commands().find(name);
     if (command == Commands().end()) {
-        std::fprintf(stderr, "velquo: unknown command \"%s\"\n%s", name.c_str(), Usage);
+        std::fprintf(stderr, "velquo: unknown command \"%s\"\n%s", name.c_str(), UsageText);
         return ExitUsage;
     }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (HasFlag(args, IsHelpWord)) {
+        std::fputs(command->second.HelpText, stdout);
+        return ExitAllWritten;
+    }
+    if (HasFlag(args, IsVersionWord)) return PrintVersion();
     try {
-        return command->second(std::vector<std::string>(argv + 2, argv + argc));
+        return command->second.Run(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "velquo %s: %s\n%s", name.c_str(), error.what(), Usage);
+        std::fprintf(stderr, "velquo %s: %s\n%s", name.c_str(), error.what(), UsageText);
         return ExitUsage;
     }
 }

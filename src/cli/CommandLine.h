@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace velquo {
 
 // Exit codes of the command line.
 enum ExitCode { ExitAllWritten = 0, ExitSomeFailed = 1, ExitUsage = 2 };
+
+// Whether word names a command ("compress", "watermark").
+bool IsCommandWord(const std::string& word);
 
 // Runs `velquo <sub-command> ...` without a window and returns its exit code.
 int RunCommandLine(int argc, char** argv);

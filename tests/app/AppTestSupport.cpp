@@ -17,7 +17,8 @@ StartupFacts OldUntaggedExecutable() {
     return facts;
 }
 
-Window::Window(const StartupFacts& facts) : form(std::make_unique<TForm1>(fakes.Services(), facts)) {}
+Window::Window(const StartupFacts& facts, const std::vector<std::string>& openWith)
+    : form(std::make_unique<TForm1>(fakes.Services(), facts, openWith)) {}
 
 std::vector<std::string> ShownLines(const QListWidget& list) {
     std::vector<std::string> lines;

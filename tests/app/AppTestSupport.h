@@ -15,9 +15,10 @@ namespace velquo::test {
 // Start-up facts of an executable created eight days before now, without a tag.
 StartupFacts OldUntaggedExecutable();
 
-// The window on fake services, as the program creates it.
+// The window on fake services, as the program creates it; openWith as ChooseStart hands it over.
 struct Window {
-    explicit Window(const StartupFacts& facts = OldUntaggedExecutable());
+    explicit Window(const StartupFacts& facts = OldUntaggedExecutable(),
+                    const std::vector<std::string>& openWith = {});
     FakeWindowServices fakes;
     std::unique_ptr<TForm1> form;
 

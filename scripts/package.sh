@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this checkout into build-package/ with one command, then checks
+# it: lintian, its control fields, and the installed `velquo --version` in a throw-away root.
+# VELQUO_PACKAGE_DIR sets the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build_dir=${VELQUO_PACKAGE_DIR:-build-package}
+
+# Debian's hardening flags (fortify, stack protector, relro, bindnow), as a Debian build uses them.
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="$CXXFLAGS $CPPFLAGS" CFLAGS="$CFLAGS $CPPFLAGS"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVELQUO_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target velquo velquo-dist
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$build_dir"/velquo_*.deb | head -n 1)
+echo "package: $deb"
+dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+
+echo "lintian:"
+lintian --info "$deb"  # fails on an error; warnings are shown
+
+# Unpack into a throw-away dpkg root (its dependencies are the host's) and run the program there.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >/dev/null
+echo "installed into a throw-away root: $("$root/usr/bin/velquo" --version)"

@@ -1,0 +1,102 @@
+// Which words start the window ("Open with") and which the command line; --version and --help.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "VelquoBuild.h"
+#include "cli/StartChoice.h"
+#include "support/CliSupport.h"
+
+namespace velquo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The working folder for the length of a test.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+TEST(StartChoice, CommandWordsOptionsAndMistypedWordsGoToTheCommandLine) {
+    test::TempDir dir;
+    fs::create_directory(dir / "compress");  // a folder named like a command does not shadow it
+    InFolder here(dir.Path());
+    const std::vector<std::vector<std::string>> commands = {
+        {"compress", "--out", "x", "a.jpg"},
+        {"watermark"},
+        {"compress"},
+        {"--help"},
+        {"-h"},
+        {"--version"},
+        {"-x.jpg"},
+        {"squash"},
+        {"squash", "a.jpg"},
+    };
+    for (const auto& args : commands) {
+        const StartChoice start = ChooseStart(args);
+        EXPECT_FALSE(start.Window) << args.front();
+        EXPECT_TRUE(start.OpenPaths.empty()) << args.front();
+    }
+}
+
+TEST(StartChoice, PathsOpenTheWindowAbsoluteAndWithoutATrailingSeparator) {
+    test::TempDir dir;
+    const fs::path root = fs::canonical(dir.Path());
+    fs::create_directory(root / "photos");
+    fs::create_directory(root / "compress");
+    InFolder here(root);
+    const std::string r = root.string();
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{}, {}},
+        {{"a.jpg"}, {r + "/a.jpg"}},
+        {{"photos"}, {r + "/photos"}},  // an existing folder needs no folder part
+        {{"photos/", "b.png"}, {r + "/photos", r + "/b.png"}},
+        {{"./compress"}, {r + "/compress"}},
+        {{"--", "compress", "-x.jpg"}, {r + "/compress", r + "/-x.jpg"}},
+        {{"/srv/x/../pictures/c.bmp", "compress"}, {"/srv/pictures/c.bmp", r + "/compress"}},
+        {{"/"}, {"/"}},
+    };
+    for (const auto& [args, paths] : cases) {
+        const StartChoice start = ChooseStart(args);
+        EXPECT_TRUE(start.Window) << (args.empty() ? "(none)" : args.front());
+        EXPECT_EQ(start.OpenPaths, paths);
+    }
+}
+
+TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
+    EXPECT_TRUE(std::regex_match(VelquoVersion, std::regex(R"(\d+\.\d+(\.\d+)?)"))) << VelquoVersion;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"compress", "--version"}, {"watermark", "--version"}}) {
+        const auto run = test::RunVelquo(args);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_EQ(run.Output, std::string("velquo ") + VelquoVersion + "\n");
+    }
+}
+
+TEST(VelquoHelp, EachCommandNamesItsOptionsOnStandardOutput) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"compress", {"--percent", "--pixels", "--quality", "--out"}},
+        {"watermark", {"--mark", "--position", "--opacity", "--out"}},
+    };
+    for (const auto& [command, options] : commands) {
+        const auto run = test::RunVelquo({command, "--out", "x", "--help", "--", "y.jpg"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_NE(run.Output.find("usage: velquo " + command), std::string::npos) << run.Output;
+        for (const std::string& option : options)
+            EXPECT_NE(run.Output.find(option), std::string::npos) << option;
+    }
+    // After "--" the word is a path (here of no file), not a request for help.
+    test::TempDir dir;
+    const auto run = test::RunVelquo({"compress", "--out", (dir / "out").string(), "--", "--help"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors;
+    EXPECT_TRUE(run.Output.empty()) << run.Output;
+}
+
+}  // namespace
+}  // namespace velquo

@@ -2,6 +2,7 @@
 // drop adds them, after the start-up steps. The words go through ChooseStart as main hands them.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,12 @@ private:
     QString previous_;
 };
 
+// The intake goes by names, not contents: any bytes will do.
+void Touch(const QString& folder, const QString& name) {
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1) qFatal("cannot write %s", qPrintable(name));
+}
+
 }  // namespace
 
 class OpenWithTest : public QObject {
@@ -34,15 +41,15 @@ private slots:
     void PathsFromTheCommandLineFillTheCompressListAsADrop() {
         QTemporaryDir sources;
         const QString root = QDir(sources.path()).canonicalPath();
-        WritePicture(root, "a.jpg");
-        WritePicture(root, "shot.PNG");
+        Touch(root, "a.jpg");
+        Touch(root, "shot.PNG");
         QDir(root).mkpath("folder/sub");
         const QString folder = QDir(root).filePath("folder");
-        WritePicture(folder, "y.bmp");
-        WritePicture(folder, "x.jpg");
-        WritePicture(folder, "skipped.png");
-        WritePicture(QDir(folder).filePath("sub"), "deeper.jpg");
-        WritePicture(root, "not-a-picture.gif");
+        Touch(folder, "y.bmp");
+        Touch(folder, "x.jpg");
+        Touch(folder, "skipped.png");
+        Touch(QDir(folder).filePath("sub"), "deeper.jpg");
+        Touch(root, "not-a-picture.gif");
 
         InFolder here(root);
         const StartChoice start = ChooseStart({"a.jpg", "folder/", "not-a-picture.gif", "./shot.PNG"});

@@ -70,9 +70,11 @@ manpage)
   need man
   page=$root$prefix/share/man/man1/velquo.1.gz
   # A wide page, so that no option is broken over two lines; UTF-8, for the Chinese file names.
-  text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 MAN_KEEP_FORMATTING= man -l "$page" 2>"$root/man-warnings") ||
-    fail "man -l failed: $(cat "$root/man-warnings")"
-  [ ! -s "$root/man-warnings" ] || fail "man -l warned: $(cat "$root/man-warnings")"
+  warnings=$(mktemp)
+  trap 'rm -f "$warnings"' EXIT
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 MAN_KEEP_FORMATTING= man -l "$page" 2>"$warnings") ||
+    fail "man -l failed: $(cat "$warnings")"
+  [ ! -s "$warnings" ] || fail "man -l warned: $(cat "$warnings")"
   for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES FILES; do
     grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"
   done

@@ -7,11 +7,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Velquo developers")
 set(CPACK_PACKAGE_CONTACT "The Velquo developers <dev@velquo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch picture compressor and watermarker")
+# Lines under 80 columns, as Debian's tools show them in a terminal.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velquo scales batches of JPEG, BMP and PNG pictures and writes them as baseline JPEG
-files, keeping their EXIF, IPTC and comment blocks, or draws a watermark picture onto
-each of them, from a window or from the command line (velquo compress, velquo
-watermark).")
+    "Velquo scales batches of JPEG, BMP and PNG pictures and writes them as
+baseline JPEG files, keeping their EXIF, IPTC and comment blocks, or draws
+a watermark picture onto each of them, from a window or from the command
+line (velquo compress, velquo watermark).")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -16,9 +16,10 @@ packages=(
   fonts-wqy-zenhei qt6-translations-l10n xvfb
 )
 
+# A package whose triggers wait for another install to finish is installed all the same.
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -Eq 'install ok (installed|triggers-pending|triggers-awaited)' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

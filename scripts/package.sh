@@ -8,14 +8,16 @@ scripts/install-deps.sh
 build_dir=${VELQUO_PACKAGE_DIR:-build-package}
 
 # Debian's hardening flags (fortify, stack protector, relro, bindnow), as a Debian build uses them.
-eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS" CFLAGS="$CFLAGS $CPPFLAGS"
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVELQUO_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+# Passed on every configure, so a build folder made before takes them too.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVELQUO_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_C_FLAGS="$CFLAGS $CPPFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target velquo velquo-dist
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build_dir"/velquo_*.deb | head -n 1)
 echo "package: $deb"
-dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+dpkg-deb -I "$deb"
 
 echo "lintian:"
 lintian --info "$deb"  # fails on an error; warnings are shown
@@ -25,5 +27,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >/dev/null
+# --force-depends: the empty root holds none of the dependencies, which dpkg would otherwise list.
+dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >/dev/null 2>&1 ||
+  dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb"
 echo "installed into a throw-away root: $("$root/usr/bin/velquo" --version)"

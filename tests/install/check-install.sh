@@ -83,10 +83,11 @@ manpage)
   done
   options() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
   manOptions=$(options <<<"$text")
-  for command in compress watermark; do
-    help=$("$velquo" "$command" --help) || fail "velquo $command --help failed"
+  for command in "" compress watermark; do
+    help=$("$velquo" $command --help) || fail "velquo $command --help failed"
     missing=$(comm -23 <(options <<<"$help") <(echo "$manOptions") | tr '\n' ' ')
-    [ -z "$missing" ] || fail "velquo $command --help names ${missing}which the manual page (dist/velquo.1.scd) does not"
+    [ -z "$missing" ] ||
+      fail "velquo ${command:+$command }--help names ${missing}which the manual page (dist/velquo.1.scd) does not"
     helpOptions+=$(options <<<"$help")$'\n'
   done
   onlyInPage=$(comm -13 <(sort -u <<<"$helpOptions" | sed '/^$/d') <(echo "$manOptions") | tr '\n' ' ')

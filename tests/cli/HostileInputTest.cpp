@@ -214,7 +214,8 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
             EXPECT_EQ(run.ExitCode, 1) << run.Errors;
             const auto failures = FailureLines(run.Errors);
             ASSERT_EQ(failures.size(), 1u) << run.Errors;
-            EXPECT_NE(failures[0].find(name + ": Gdiplus Error: OutOfMemory"), std::string::npos)
+            EXPECT_NE(failures[0].find(name + ": too large: not enough memory to decode it (OutOfMemory)"),
+                      std::string::npos)
                 << run.Errors;
             // ASan's shadow memory and quarantine alone exceed the figure; the plain build measures it.
             if (!Sanitized) {
@@ -230,7 +231,9 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
                                              (dir_ / "marked").string(), In("plain.jpg").string()},
                                             dir_.Path());
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("plain.jpg: Gdiplus Error: OutOfMemory"), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("plain.jpg: too large: not enough memory to decode it (OutOfMemory)"),
+              std::string::npos)
+        << run.Errors;
     EXPECT_FALSE(fs::exists(dir_ / "marked" / "plain.jpg"));
 }
 
@@ -416,7 +419,7 @@ TEST_F(VelquoHostile, SourcesDeletedMidwayAreNamedAndTheRestGoOn) {
                 } else if (gone) {
                     // Deleted before its turn (the run takes far longer than the first picture).
                     EXPECT_EQ(named, 1u) << errors;
-                    EXPECT_NE(errors.find(source.string() + ": Gdiplus Error: FileNotFound"),
+                    EXPECT_NE(errors.find(source.string() + ": cannot read: no such file (FileNotFound)"),
                               std::string::npos);
                 } else {
                     EXPECT_EQ(named, 0u) << errors;

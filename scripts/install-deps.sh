@@ -10,8 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # window at run time, and a display for window tests that want a real one
-  fonts-wqy-zenhei xvfb
+  # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one
+  fonts-wqy-zenhei qt6-translations-l10n xvfb
 )
 
 missing=()

@@ -196,6 +196,9 @@ void TForm1::FormCreate(const StartupFacts& facts) {
     setWindowTitle(Q(title_));
     QGuiApplication::setApplicationDisplayName(Q(title_));
     Timer4.start();
+    // The window opens with no visible control focused: keys reach the zero-width edit, not the
+    // tab bar.
+    ui->EditFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
@@ -253,14 +256,14 @@ void TForm1::sBitBtn3Click() {
 
 void TForm1::Edit3Click() {
     Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle))
+        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->Edit3->text())))
             ui->Edit3->setText(Q(*folder));
     });
 }
 
 void TForm1::sEdit1Click() {
     Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle))
+        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->sEdit1->text())))
             ui->sEdit1->setText(Q(*folder));
     });
 }

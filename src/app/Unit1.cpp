@@ -11,6 +11,7 @@
 
 #include "app/ErrorReportText.h"
 #include "app/Look.h"
+#include "app/NarrowComboStyle.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ShareText.h"
@@ -87,7 +88,10 @@ void TForm1::SetUpControls() {
     setStyleSheet(StyleSheet());
     // The boxes keep the platform's drawing (a style sheet would drop their arrows); only their
     // background takes the lists' colour.
+    auto* comboStyle = new NarrowComboStyle();
+    comboStyle->setParent(this);
     for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->setStyle(comboStyle);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, QColor(0xF5, 0xF5, 0xF5));
         palette.setColor(QPalette::Button, QColor(0xF5, 0xF5, 0xF5));

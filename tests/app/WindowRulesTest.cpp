@@ -3,11 +3,15 @@
 // the failed and damaged pictures in the report and result lines, Qt's dialogs in Chinese.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +170,32 @@ private slots:
         LoadQtTranslations(*QCoreApplication::instance());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("取消"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QString("打开"));
+    }
+
+    // At the window's fixed size, with the fonts the machine has: every item of every drop-down box
+    // fits beside its arrow ("100" in the 45-pixel opacity box), every label and button its caption.
+    void EveryControlFitsItsText() {
+        Window window;
+        window.form->show();
+        for (QComboBox* box : window.form->findChildren<QComboBox*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            const int room = field.width() - (box->isEditable() ? 4 : 2);
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= room,
+                         qPrintable(box->objectName() + ": " + box->itemText(i)));
+        }
+        for (QLabel* label : window.form->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) continue;
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName() + ": " + label->text()));
+        }
+        for (QPushButton* button : window.form->findChildren<QPushButton*>())
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+                     qPrintable(button->objectName() + ": " + button->text()));
     }
 
     void TheFolderPickerStartsAtTheNearestFolderThatExists() {

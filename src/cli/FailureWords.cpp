@@ -35,7 +35,8 @@ std::string Words(const PictureFailure& failure) {
         case Status::OutOfMemory: return "too large: not enough memory to decode it";
         case Status::Win32Error:
             return failure.Detail.empty() ? "cannot write the output file" : "cannot write " + failure.Detail;
-        case Status::InvalidParameter: return WithDetail("cannot be made at this size", failure.Detail);
+        case Status::InvalidParameter:
+            return failure.Detail.empty() ? "cannot be made at this size" : failure.Detail;
         case Status::ValueOverflow: return WithDetail("the target size is out of range", failure.Detail);
         default: return WithDetail("failed", failure.Detail);
     }

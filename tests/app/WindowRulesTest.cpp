@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
+#include "app/LocaleClock.h"
 #include "app/QtTranslations.h"
 #include "files/NearestFolder.h"
 #include "report/CompletionReport.h"
@@ -161,6 +164,42 @@ private slots:
         window.form->List1().SetCurrentLine(2);
         window.form->ListBox1DblClick();
         QCOMPARE(window.fakes.shell.Files, std::vector<std::string>{reportFile});
+    }
+
+    // a.jpg from two folders and a.bmp beside one of them map to one output name: the one
+    // started later is numbered, and the report counts all three.
+    void SameNamedSourcesGiveOneOutputEach() {
+        QTemporaryDir sources, output;
+        QDir(sources.path()).mkdir("one");
+        QDir(sources.path()).mkdir("two");
+        const QString one = QDir(sources.path()).filePath("one");
+        const QString two = QDir(sources.path()).filePath("two");
+        std::vector<std::string> chosen;
+        for (const auto& [folder, name] :
+             {std::pair{one, "a.jpg"}, std::pair{two, "a.jpg"}, std::pair{two, "a.bmp"}}) {
+            const QString path = QDir(folder).filePath(name);
+            QVERIFY(QImage(20, 10, QImage::Format_RGB32).save(path, name[2] == 'j' ? "JPEG" : "BMP"));
+            chosen.push_back(path.toStdString());
+        }
+        Window window;
+        window.fakes.dialogs.Pictures.push_back(chosen);
+        window.form->Button11Click();
+        window.Find<QLineEdit>("Edit3")->setText(output.path());
+        window.form->Button1Click();
+        WaitForCompressBatch(*window.form);
+
+        QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩.jpg",
+                              "图片说明.html"}));
+        QVERIFY(DecodedReport(output.path()).find("共3张图片处理成功") != std::string::npos);
+    }
+
+    void TheReportTimeFollowsTheSystemLocale() {
+        const QLocale locale = QLocale::system();
+        const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+        const std::string text = LocaleClock().LocalDateTimeText();
+        QVERIFY2(QString::fromStdString(text).startsWith(date + " "), text.c_str());
+        QVERIFY(QString::fromStdString(text).size() > date.size() + 1);
     }
 
     void QtsOwnDialogsSpeakChinese() {

@@ -1,11 +1,11 @@
 #include "compress/CompressBatch.h"
-#include "compress/OutputName.h"
-#include "files/OutputClaims.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "compress/OutputName.h"
+#include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"

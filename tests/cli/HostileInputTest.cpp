@@ -106,12 +106,15 @@ RunResult RunVelquoMeasured(const std::vector<std::string>& args, const fs::path
 }
 
 // The lines velquo wrote about failed pictures: "velquo: <path>: <reason>".
+// The lines that name a failed picture: not the summary, and not the warnings for damaged sources
+// that were written all the same.
 std::vector<std::string> FailureLines(const std::string& errors) {
     std::vector<std::string> lines;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);)
         if (line.rfind("velquo: ", 0) == 0 && line.find(": ", 8) != std::string::npos &&
-            line.rfind("velquo: compressed ", 0) != 0 && line.rfind("velquo: watermarked ", 0) != 0)
+            line.rfind("velquo: compressed ", 0) != 0 && line.rfind("velquo: watermarked ", 0) != 0 &&
+            line.find(": warning: ") == std::string::npos)
             lines.push_back(line);
     return lines;
 }
@@ -270,6 +273,10 @@ TEST_F(VelquoHostile, EveryFixtureThroughBothCommands) {
             }
         }
         ExpectOnlyWholePictures(out);
+        // A photograph with stray bytes before a marker decodes with jpeglib's warning (djpeg
+        // exits 2 on it): written, and named as damaged.
+        EXPECT_NE(run.Errors.find("mde_issue_121.jpg: warning: damaged picture"), std::string::npos)
+            << run.Errors;
     }
     ExpectUnchanged(before);
 }

@@ -12,7 +12,7 @@ packages=(
   desktop-file-utils appstream man-db file lintian
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # window at run time, and a display for window tests that want a real one
+  # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one
   fonts-wqy-zenhei qt6-translations-l10n xvfb
 )
 

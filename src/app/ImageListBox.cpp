@@ -1,6 +1,9 @@
 #include "app/ImageListBox.h"
 
+#include "lists/ListCommands.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace velquo {
@@ -54,14 +57,18 @@ void ImageListBox::ShowModel() {
             item(i)->setText(text);
         if (item(i)->isSelected() != list_->IsSelected(i)) item(i)->setSelected(list_->IsSelected(i));
     }
+    // The view follows the caret only when it moves, as a list control does; a request to show the
+    // end wins.
     const int current = list_->CurrentLine();
     if (current != currentRow()) {
-        if (current == ImageList::NoLine)
+        if (current == ImageList::NoLine) {
             setCurrentIndex(QModelIndex());
-        else
+        } else {
             selectionModel()->setCurrentIndex(model()->index(current, 0), QItemSelectionModel::NoUpdate);
+            scrollToItem(item(current));
+        }
     }
-    if (current != ImageList::NoLine) scrollToItem(item(current));
+    if (list_->TakeScrollToEnd()) scrollToBottom();
     if (deleteItem_) deleteItem_->setEnabled(list_->PopupItemsEnabled());
     if (clearItem_) clearItem_->setEnabled(list_->PopupItemsEnabled());
     syncing_ = false;
@@ -74,6 +81,21 @@ void ImageListBox::TakeSelection() {
     for (int i = 0; i < count() && i < list_->Count(); ++i)
         if (list_->IsSelected(i) != item(i)->isSelected()) list_->SetSelected(i, item(i)->isSelected());
     syncing_ = false;
+}
+
+// Type-to-find: the typed text collects until a pause of keyboardInputInterval; the first line that
+// begins with it, in any letter case, becomes the current line and the only selected one.
+void ImageListBox::keyboardSearch(const QString& typed) {
+    if (!list_ || typed.isEmpty()) return;
+    if (!sinceLastKey_.isValid() || sinceLastKey_.elapsed() >= QApplication::keyboardInputInterval())
+        searchText_.clear();
+    sinceLastKey_.start();
+    searchText_ += typed;
+    const int found = FindLineStartingWith(*list_, searchText_.toStdString());
+    if (found == ImageList::NoLine) return;
+    for (int i = 0; i < list_->Count(); ++i)
+        if (list_->IsSelected(i) != (i == found)) list_->SetSelected(i, i == found);
+    list_->SetCurrentLine(found);
 }
 
 void ImageListBox::keyPressEvent(QKeyEvent* event) {

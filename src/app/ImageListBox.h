@@ -3,6 +3,7 @@
 // truth; the widget mirrors its lines, selection and current line after every change, and hands
 // the user's selection back to it. Keys typed in the list go to the handlers first.
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <functional>
 
@@ -29,6 +30,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& typed) override;
 
 private:
     void ShowModel();
@@ -38,6 +40,8 @@ private:
     QAction* deleteItem_ = nullptr;
     QAction* clearItem_ = nullptr;
     bool syncing_ = false;
+    QString searchText_;
+    QElapsedTimer sinceLastKey_;
 };
 
 }  // namespace velquo

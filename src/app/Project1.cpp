@@ -6,13 +6,14 @@
 #include "app/DesktopShell.h"
 #include "app/ErrorReportText.h"
 #include "app/EventLoopPump.h"
+#include "app/LocaleClock.h"
 #include "app/QtClipboard.h"
 #include "app/QtDialogs.h"
+#include "app/QtTranslations.h"
 #include "app/StartupFacts.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
 #include "cli/StartChoice.h"
-#include "services/SystemClock.h"
 
 int main(int argc, char** argv) {
     const velquo::StartChoice start = velquo::ChooseStart(std::vector<std::string>(argv + 1, argv + argc));
@@ -22,11 +23,12 @@ int main(int argc, char** argv) {
     // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.
     velquo::Application::setDesktopFileName(velquo::VelquoAppId);
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
+    velquo::LoadQtTranslations(application);
     velquo::QtDialogs dialogs;
     velquo::DesktopShell shell;
     velquo::QtClipboard clipboard;
     velquo::EventLoopPump pump;
-    velquo::SystemClock clock;
+    velquo::LocaleClock clock;
     velquo::TForm1 Form1({dialogs, dialogs, shell, clipboard, pump, clock}, velquo::ReadStartupFacts(),
                          start.OpenPaths);
     dialogs.SetOwner(&Form1);

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "app/OpenPictureFilter.h"
+#include "files/NearestFolder.h"
 
 namespace velquo {
 
@@ -48,10 +49,12 @@ std::vector<std::string> QtDialogs::OpenPictures() {
     return files;
 }
 
-std::optional<std::string> QtDialogs::PickFolder(std::string_view title) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        owner_, Text(title), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        QFileDialog::ShowDirsOnly);
+std::optional<std::string> QtDialogs::PickFolder(std::string_view title, std::string_view startFolder) {
+    const std::string nearest = NearestExistingFolder(startFolder);
+    const QString start = nearest.empty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                          : QString::fromStdString(nearest);
+    const QString folder =
+        QFileDialog::getExistingDirectory(owner_, Text(title), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(folder).toStdString();
 }

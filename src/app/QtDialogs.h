@@ -17,7 +17,7 @@ public:
 
     void ShowInformation(std::string_view text, std::string_view caption) override;
     std::vector<std::string> OpenPictures() override;
-    std::optional<std::string> PickFolder(std::string_view title) override;
+    std::optional<std::string> PickFolder(std::string_view title, std::string_view startFolder) override;
     void ShowError(std::string_view text, std::string_view caption) override;
 
 private:

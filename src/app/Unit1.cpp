@@ -11,6 +11,7 @@
 
 #include "app/ErrorReportText.h"
 #include "app/Look.h"
+#include "app/NarrowComboStyle.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ShareText.h"
@@ -89,7 +90,10 @@ void TForm1::SetUpControls() {
     setStyleSheet(StyleSheet());
     // The boxes keep the platform's drawing (a style sheet would drop their arrows); only their
     // background takes the lists' colour.
+    auto* comboStyle = new NarrowComboStyle();
+    comboStyle->setParent(this);
     for (QComboBox* box : findChildren<QComboBox*>()) {
+        box->setStyle(comboStyle);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, QColor(0xF5, 0xF5, 0xF5));
         palette.setColor(QPalette::Button, QColor(0xF5, 0xF5, 0xF5));
@@ -198,6 +202,9 @@ void TForm1::FormCreate(const StartupFacts& facts) {
     setWindowTitle(Q(title_));
     QGuiApplication::setApplicationDisplayName(Q(title_));
     Timer4.start();
+    // The window opens with no visible control focused: keys reach the zero-width edit, not the
+    // tab bar.
+    ui->EditFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
@@ -259,14 +266,14 @@ void TForm1::sBitBtn3Click() {
 
 void TForm1::Edit3Click() {
     Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle))
+        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->Edit3->text())))
             ui->Edit3->setText(Q(*folder));
     });
 }
 
 void TForm1::sEdit1Click() {
     Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle))
+        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->sEdit1->text())))
             ui->sEdit1->setText(Q(*folder));
     });
 }

@@ -2,8 +2,8 @@
 
 #include "app/Clipboard.h"
 #include "app/ErrorBox.h"
-#include "services/Dialogs.h"
 #include "services/Clock.h"
+#include "services/Dialogs.h"
 #include "services/MessagePump.h"
 #include "services/Shell.h"
 

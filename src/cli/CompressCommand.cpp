@@ -3,12 +3,13 @@
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/FailureWords.h"
 #include "cli/PathIntake.h"
 #include "cli/Progress.h"
 #include "cli/SilentShell.h"
 #include "compress/CompressBatch.h"
-#include "services/QueuedMainThread.h"
 #include "files/OutputFolder.h"
+#include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"
 
 namespace velquo {
@@ -63,7 +64,9 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     events.WorkerEnded = [&](MyThread& worker) {
         if (worker.Failed()) {
             ++failed;
-            progress.Fail(worker.Job().SourcePath, worker.FatalError());
+            progress.Fail(worker.Job().SourcePath, FailureWords(worker.Failure()));
+        } else if (worker.Damaged()) {
+            progress.Warn(worker.Job().SourcePath, DamagedWords);
         }
         progress.Advance();
     };

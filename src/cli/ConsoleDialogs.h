@@ -13,7 +13,9 @@ public:
     explicit ConsoleDialogs(std::FILE* stream = stderr) : stream_(stream) {}
     void ShowInformation(std::string_view text, std::string_view caption) override;
     std::vector<std::string> OpenPictures() override { return {}; }
-    std::optional<std::string> PickFolder(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
 
 private:
     std::FILE* stream_;

@@ -26,6 +26,10 @@ void Progress::Fail(const std::string& source, const std::string& reason) {
     Draw();
 }
 
+void Progress::Warn(const std::string& source, std::string_view warning) {
+    Fail(source, std::string(warning));
+}
+
 void Progress::Summary(const std::string& text) {
     Clear();
     std::fprintf(stream_, "%s\n", text.c_str());
@@ -41,8 +45,8 @@ void Progress::Draw() {
     if (!terminal_ || total_ <= 0) return;
     constexpr int Width = 30;
     const int filled = done_ * Width / total_;
-    std::fprintf(stream_, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(), std::string(Width - filled, ' ').c_str(),
-                 done_, total_);
+    std::fprintf(stream_, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                 std::string(Width - filled, ' ').c_str(), done_, total_);
     std::fflush(stream_);
     drawn_ = true;
 }

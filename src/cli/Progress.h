@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace velquo {
 
@@ -12,6 +13,8 @@ public:
     Progress(int total, std::FILE* stream = stderr);
     void Advance();
     void Fail(const std::string& source, const std::string& reason);
+    // A picture that was written but deserves a word (its source was damaged); same form as Fail.
+    void Warn(const std::string& source, std::string_view warning);
     void Summary(const std::string& text);
 
 private:

@@ -1,14 +1,17 @@
 #include "cli/WatermarkCommand.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/FailureWords.h"
 #include "cli/PathIntake.h"
 #include "cli/Progress.h"
 #include "cli/SilentShell.h"
 #include "compress/BatchSettings.h"
+#include "compress/FailureOf.h"
 #include "files/OutputFolder.h"
 #include "imaging/Status.h"
 #include "report/CompletionReport.h"
@@ -71,7 +74,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     ReportPaths reports;
     std::optional<WatermarkRunSettings> settings;
     try {
-        settings = StartWatermarkRun(controls, reports, dialogs);
+        settings = StartWatermarkRun(controls, reports, dialogs, list);
     } catch (const FolderError& error) {
         progress.Fail(folder, error.what());
         return ExitSomeFailed;
@@ -80,30 +83,34 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
 
     // The window's run, line by line from the bottom, except that a failing picture is reported and
     // passed over instead of ending the run.
-    int failed = 0;
+    JobOutcome outcome;
     for (int index = total - 1; index >= 0; --index) {
         const std::string source = WatermarkLinePath(list.Line(index));
+        const size_t failedBefore = outcome.Failed.size();
+        const size_t damagedBefore = outcome.Damaged.size();
         try {
-            // The window passes over a line whose file is gone; here the user named it, so say so.
-            if (!WatermarkListLine(list, index, *settings, controls)) {
-                ++failed;
-                progress.Fail(source, ImagingError(Status::FileNotFound).what());
-            }
+            if (!WatermarkListLine(list, index, *settings, controls, &outcome) &&
+                outcome.Failed.size() == failedBefore)
+                outcome.Failed.push_back(PictureFailure{source, Status::FileNotFound, 0, {}});
         } catch (...) {
-            ++failed;
-            progress.Fail(source, ErrorText(std::current_exception()));
+            outcome.Failed.push_back(FailureOf(source, std::current_exception()));
             list.Delete(index);
         }
+        if (outcome.Failed.size() > failedBefore) progress.Fail(source, FailureWords(outcome.Failed.back()));
+        if (outcome.Damaged.size() > damagedBefore) progress.Warn(source, DamagedWords);
         progress.Advance();
     }
+    const int failed = static_cast<int>(outcome.Failed.size());
+    std::reverse(outcome.Failed.begin(), outcome.Failed.end());
+    std::reverse(outcome.Damaged.begin(), outcome.Damaged.end());
 
     SilentShell shell;
     IdleMessagePump pump;
     SystemClock clock;
     bool reportWritten = true;
     try {
-        WriteCompletionReport(list, settings->FolderText, total, reports.WatermarkReportPath,
-                              ReportServices{shell, pump, clock});
+        WriteCompletionReport(list, settings->FolderText, total - failed, reports.WatermarkReportPath,
+                              ReportServices{shell, pump, clock}, outcome);
     } catch (...) {
         reportWritten = false;
         progress.Fail(reports.WatermarkReportPath, ErrorText(std::current_exception()));

@@ -1,11 +1,15 @@
 #include "compress/CompressBatch.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
-#include "services/QueuedMainThread.h"
+#include "compress/OutputName.h"
+#include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"
+#include "services/QueuedMainThread.h"
 #include "text/SiteDomain.h"
 
 namespace velquo {
@@ -62,7 +66,9 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.SizeValue = settings_.SizeValue;
         jobs.push_back(std::move(job));
     }
+    ClaimOutputs(jobs);
     finishError_ = nullptr;
+    outcome_ = {};
     workers_ = std::make_unique<GroupedWorkers>(std::move(jobs), services_.mainThread,
                                                 [this](MyThread& worker) { WorkerDone(worker); });
     workers_->SetWorkerStarting([this](int position) {
@@ -73,11 +79,25 @@ bool CompressBatch::Start(const BatchSettings& settings) {
     return true;
 }
 
+// Every output is named before the first worker starts, in the order the workers start (from the
+// bottom up), so that no worker writes over another's output or over a source still to be read.
+void CompressBatch::ClaimOutputs(std::vector<CompressJob>& jobsTopDown) {
+    sourcesTopDown_.clear();
+    for (const CompressJob& job : jobsTopDown) sourcesTopDown_.push_back(job.SourcePath);
+    OutputClaims claims(sourcesTopDown_);
+    for (auto job = jobsTopDown.rbegin(); job != jobsTopDown.rend(); ++job)
+        job->OutputPath = claims.Claim(CompressOutputPath(job->SourcePath, job->OutputDir));
+}
+
 void CompressBatch::FocusLastEntry() {
     if (!list_.Empty()) list_.SetCurrentLine(list_.Count() - 1);
 }
 
 void CompressBatch::WorkerDone(MyThread& worker) {
+    if (worker.Failed())
+        outcome_.Failed.push_back(worker.Failure());
+    else if (worker.Damaged())
+        outcome_.Damaged.push_back(worker.Job().SourcePath);
     list_.DeleteLast();
     if (events_.WorkerEnded) events_.WorkerEnded(worker);
     if (DoneCount() >= TotalCount()) Finish();
@@ -88,8 +108,10 @@ void CompressBatch::Finish() {
         if (events_.ButtonsEnabled) events_.ButtonsEnabled(true);
         list_.Clear();
         services_.pump.Pause(30);
-        WriteCompletionReport(list_, settings_.OutputFolder, TotalCount(), reports_.ReportPath,
-                              ReportServices{services_.shell, services_.pump, services_.clock});
+        SortOutcome();
+        const int written = TotalCount() - static_cast<int>(outcome_.Failed.size());
+        WriteCompletionReport(list_, settings_.OutputFolder, written, reports_.ReportPath,
+                              ReportServices{services_.shell, services_.pump, services_.clock}, outcome_);
     } catch (...) {
         finishError_ = std::current_exception();
     }
@@ -97,6 +119,20 @@ void CompressBatch::Finish() {
     // new batch started from it would replace the workers whose hook is still on the stack.
     if (finishError_ && events_.FinishFailed) events_.FinishFailed(finishError_);
     lock_.reset();
+}
+
+// Workers end in any order; the report names their pictures in the list's order.
+void CompressBatch::SortOutcome() {
+    std::map<std::string, int> order;
+    for (int i = 0; i < static_cast<int>(sourcesTopDown_.size()); ++i)
+        order.emplace(sourcesTopDown_[static_cast<size_t>(i)], i);
+    const auto rank = [&](const std::string& path) { return order[path]; };
+    std::stable_sort(outcome_.Failed.begin(), outcome_.Failed.end(),
+                     [&](const PictureFailure& a, const PictureFailure& b) {
+                         return rank(a.SourcePath) < rank(b.SourcePath);
+                     });
+    std::stable_sort(outcome_.Damaged.begin(), outcome_.Damaged.end(),
+                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
 }
 
 void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread) {

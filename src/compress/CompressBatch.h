@@ -15,12 +15,13 @@
 
 #include "compress/BatchSettings.h"
 #include "compress/GroupedWorkers.h"
-#include "services/MainThread.h"
-#include "services/Dialogs.h"
 #include "lists/ImageList.h"
 #include "lists/ListLock.h"
 #include "report/CompletionReport.h"
+#include "report/JobOutcome.h"
 #include "report/ReportPaths.h"
+#include "services/Dialogs.h"
+#include "services/MainThread.h"
 
 namespace velquo {
 
@@ -81,6 +82,9 @@ public:
     int DoneCount() const { return workers_ ? workers_->DoneCount() : 0; }
     int GroupNo() const { return workers_ ? workers_->GroupNo() : 0; }
     const BatchSettings& Settings() const { return settings_; }
+    // The pictures of the batch that failed or were damaged so far, in the list's order once the
+    // batch has finished.
+    const JobOutcome& Outcome() const { return outcome_; }
     // The error that ended the finishing steps of the last batch (the report could not be
     // written), or null. Also handed to BatchEvents::FinishFailed; it never leaves the hook, since
     // a worker's hook has no one to report to.
@@ -90,6 +94,8 @@ private:
     void WorkerDone(MyThread& worker);
     void Finish();
     void FocusLastEntry();
+    void ClaimOutputs(std::vector<CompressJob>& jobsTopDown);
+    void SortOutcome();
 
     ImageList& list_;
     ReportPaths& reports_;
@@ -99,6 +105,8 @@ private:
     std::optional<ListLock> lock_;
     std::unique_ptr<GroupedWorkers> workers_;
     std::exception_ptr finishError_;
+    JobOutcome outcome_;
+    std::vector<std::string> sourcesTopDown_;
 };
 
 // Runs the hooks of a started batch on a queue-driven main thread until the batch is over, then

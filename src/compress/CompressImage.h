@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/DecodeNotes.h"
+
 namespace velquo {
 
 // The target size has a side of 0: there is no picture to encode, so no file is written.
@@ -15,8 +17,8 @@ public:
 // Decodes the source, composes it over white, scales it to FitSize's target by area averaging,
 // encodes it with the JPEG writer at quality and replaces outputPath with the result in one step.
 // Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
-// outputPath as it was.
+// outputPath as it was. A damaged source that still decoded is written and told through notes.
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue);
+                   uint8_t sizeMode, int32_t sizeValue, DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

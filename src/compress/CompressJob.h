@@ -12,6 +12,8 @@ struct CompressJob {
     int32_t JpegQuality = 90;
     uint8_t SizeMode = 1;  // 1: SizeValue is a percentage; 2: the longer side in pixels; else keep size
     int32_t SizeValue = 50;
+    // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
+    std::string OutputPath;
 };
 
 }  // namespace velquo

@@ -39,7 +39,7 @@ void ScaleRows(int width, int height, int targetWidth, int targetHeight,
 }
 
 void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
-               const SinkForTarget& sinkFor) {
+               const SinkForTarget& sinkFor, DecodeNotes* notes) {
     JpegRowReader reader(bytes);
     int32_t width = 0, height = 0;
     TargetSize(reader.StoredWidth(), reader.StoredHeight(), sizeMode, sizeValue, width, height);
@@ -50,14 +50,19 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
         reader.SetScale(ShrinkOnLoadEighths(reader.StoredWidth(), reader.StoredHeight(), width, height,
                                             ShrinkOnLoadMinimumFactor),
                         false);
-    // The decoder runs a few rows ahead on a thread of its own while this one averages and encodes.
-    RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) { reader.ReadRow(row); });
-    ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+    {
+        // The decoder runs a few rows ahead on a thread of its own while this one averages and encodes.
+        RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) { reader.ReadRow(row); });
+        ScaleRows(
+            reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+    }
+    // The decoding thread has ended with the rows: its warnings can be read here.
+    if (notes && reader.Warnings() > 0) notes->Damaged = true;
 }
 
 void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
-                  const SinkForTarget& sinkFor) {
-    Raster source = DecodeImage(bytes);
+                  const SinkForTarget& sinkFor, DecodeNotes* notes) {
+    Raster source = DecodeImage(bytes, notes);
     ComposeOverWhite(source);
     int32_t width = 0, height = 0;
     TargetSize(source.Width, source.Height, sizeMode, sizeValue, width, height);
@@ -67,11 +72,11 @@ void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t size
 }
 
 void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
-           const SinkForTarget& sinkFor) {
+           const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
     if (SniffImageFormat(bytes) == ImageFormat::Jpeg)
-        ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor);
+        ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor, notes);
     else
-        ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor);
+        ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor, notes);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
@@ -86,12 +91,15 @@ void SetDefaultScalingPath(ScalingPath path) {
 }
 
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path) {
+                                     int32_t sizeValue, ScalingPath path, DecodeNotes* notes) {
     std::unique_ptr<JpegRowWriter> writer;
-    Scale(bytes, sizeMode, sizeValue, path, [&](int width, int height) {
-        writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false});
-        return [&writer](const uint32_t* row) { writer->WriteRow(row); };
-    });
+    Scale(
+        bytes, sizeMode, sizeValue, path,
+        [&](int width, int height) {
+            writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false});
+            return [&writer](const uint32_t* row) { writer->WriteRow(row); };
+        },
+        notes);
     return writer->Finish();
 }
 

@@ -3,14 +3,16 @@
 //
 // A JPEG is decoded row by row, on a thread of its own a few rows ahead (RowsAhead), and, when the
 // target is small enough, at 1/2, 1/4 or 1/8 of its size by jpeglib's scaled inverse DCT
-// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded whole and composed over white first. At the
-// source's own size nothing is averaged and the pixels are those the decoder gives.
+// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded
+// whole and composed over white first. At the source's own size nothing is averaged and the pixels are those
+// the decoder gives.
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "imaging/DecodeNotes.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -31,9 +33,11 @@ ScalingPath DefaultScalingPath();
 void SetDefaultScalingPath(ScalingPath path);
 
 // The picture in bytes scaled to FitSize's target and encoded as JPEG at quality. Throws what
-// decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0.
+// decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0. A
+// source that decoded only as far as its damaged data let it is told through notes, when given.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath());
+                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
+                                     DecodeNotes* notes = nullptr);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path);

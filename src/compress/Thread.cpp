@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "compress/CompressImage.h"
+#include "compress/FailureOf.h"
 #include "compress/OutputName.h"
 #include "compress/WorkerMemory.h"
 #include "exif/CopyExif.h"
@@ -50,8 +51,11 @@ void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainTh
 }
 
 void MyThread::Execute() {
-    outputPath_ = CompressOutputPath(job_.SourcePath, job_.OutputDir);
-    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue);
+    outputPath_ =
+        job_.OutputPath.empty() ? CompressOutputPath(job_.SourcePath, job_.OutputDir) : job_.OutputPath;
+    DecodeNotes notes;
+    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue, &notes);
+    damaged_ = notes.Damaged;
     CopyExif(job_.SourcePath, outputPath_);
 }
 
@@ -62,9 +66,11 @@ void MyThread::Run() {
     } catch (const std::exception& error) {
         failed_ = true;
         fatalError_ = error.what();
+        failure_ = FailureOf(job_.SourcePath, std::current_exception());
     } catch (...) {
         failed_ = true;
         fatalError_ = "unknown error";
+        failure_ = FailureOf(job_.SourcePath, std::current_exception());
     }
     turn_.Release();
     try {

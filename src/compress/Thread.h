@@ -10,6 +10,7 @@
 
 #include "compress/CompressJob.h"
 #include "compress/CoreTurns.h"
+#include "report/JobOutcome.h"
 #include "services/MainThread.h"
 
 namespace velquo {
@@ -28,6 +29,10 @@ public:
     // The text of the error that ended the picture, empty when it was written.
     const std::string& FatalError() const { return fatalError_; }
     bool Failed() const { return failed_; }
+    // What ended the picture, when Failed().
+    const PictureFailure& Failure() const { return failure_; }
+    // The picture was written, but its source was damaged and decoded only as far as it went.
+    bool Damaged() const { return damaged_; }
 
     // Workers that are still at work or waiting for their hook to run.
     static int AliveCount();
@@ -47,6 +52,8 @@ private:
     std::string outputPath_;
     std::string fatalError_;
     bool failed_ = false;
+    PictureFailure failure_;
+    bool damaged_ = false;
 };
 
 }  // namespace velquo

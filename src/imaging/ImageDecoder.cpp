@@ -18,11 +18,11 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-Raster DecodeImage(std::span<const uint8_t> bytes) {
+Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
     switch (const ImageFormat format = SniffImageFormat(bytes)) {
-        case ImageFormat::Jpeg: return DecodeJpeg(bytes);
+        case ImageFormat::Jpeg: return DecodeJpeg(bytes, notes);
         case ImageFormat::Png:
-        case ImageFormat::Bmp: return DecodeWithQt(bytes, format);
+        case ImageFormat::Bmp: return DecodeWithQt(bytes, format, notes);
         case ImageFormat::Unknown: break;
     }
     throw ImagingError(Status::UnknownImageFormat);
@@ -30,10 +30,13 @@ Raster DecodeImage(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ImagingError(errno == EACCES || errno == EPERM ? Status::AccessDenied : Status::FileNotFound);
+    if (!in) {
+        const int code = errno;
+        throw ImagingError(code == EACCES || code == EPERM ? Status::AccessDenied : Status::FileNotFound,
+                           code);
+    }
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw ImagingError(Status::AccessDenied);
+    if (std::filesystem::is_directory(path, error)) throw ImagingError(Status::AccessDenied, EISDIR);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -49,8 +52,8 @@ std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-Raster LoadImageFile(const std::filesystem::path& path) {
-    return DecodeImage(ReadImageFile(path));
+Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes) {
+    return DecodeImage(ReadImageFile(path), notes);
 }
 
 }  // namespace velquo

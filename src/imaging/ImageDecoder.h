@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "imaging/DecodeNotes.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -18,18 +19,20 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 
 // The picture in bytes, with its alpha as stored (opaque for JPEG). Fails with ImagingError:
 // UnknownImageFormat for content that is no JPEG, PNG or BMP, OutOfMemory for a declared size
-// beyond MaxRasterPixels, GenericError for damaged data that yields no picture.
-Raster DecodeImage(std::span<const uint8_t> bytes);
+// beyond MaxRasterPixels, GenericError for damaged data that yields no picture. Damaged data that
+// still yields one is told through notes, when given.
+Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
 
 // The bytes of a picture file: FileNotFound when it is missing or unreadable, AccessDenied when
-// not permitted, OutOfMemory when there is no room for it. Opens the file for reading only.
+// not permitted, OutOfMemory when there is no room for it; the system's error code goes with
+// them. Opens the file for reading only.
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path);
 
 // ReadImageFile, then DecodeImage.
-Raster LoadImageFile(const std::filesystem::path& path);
+Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes = nullptr);
 
 // The formats' own decoders, for callers that already know the format.
-Raster DecodeJpeg(std::span<const uint8_t> bytes);
-Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format);
+Raster DecodeJpeg(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
+Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

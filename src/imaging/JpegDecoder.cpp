@@ -5,10 +5,11 @@
 
 namespace velquo {
 
-Raster DecodeJpeg(std::span<const uint8_t> bytes) {
+Raster DecodeJpeg(std::span<const uint8_t> bytes, DecodeNotes* notes) {
     JpegRowReader reader(bytes);
     Raster raster(reader.Width(), reader.Height());
     for (int y = 0; y < raster.Height; ++y) reader.ReadRow(raster.Row(y));
+    if (notes && reader.Warnings() > 0) notes->Damaged = true;
     return raster;
 }
 

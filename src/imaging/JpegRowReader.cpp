@@ -110,6 +110,9 @@ int JpegRowReader::Height() const {
 int JpegRowReader::RowsRead() const {
     return static_cast<int>(session_->Info.output_scanline);
 }
+long JpegRowReader::Warnings() const {
+    return session_->Trap.Manager.num_warnings;
+}
 
 void JpegRowReader::SetScale(int scaleEighths, bool exactPixels) {
     if (started_ || scaleEighths < 1 || scaleEighths > 8) throw ImagingError(Status::InvalidParameter);

@@ -39,6 +39,10 @@ public:
     // Rows read so far.
     int RowsRead() const;
 
+    // Warnings jpeglib has raised so far: data cut short or corrupt, decoded as far as it went.
+    // Read it from the thread that reads the rows, or after that thread has ended.
+    long Warnings() const;
+
     struct Session;  // jpeglib's state; defined in the source file
 
     // The memory jpeglib keeps for the whole picture while decoding it: every coefficient of a

@@ -50,7 +50,7 @@ void CheckDeclaredPngSize(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
+Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes) {
     if (format == ImageFormat::Bmp) CheckDeclaredBmpSize(bytes);
     if (format == ImageFormat::Png) CheckDeclaredPngSize(bytes);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -75,6 +75,8 @@ Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
                               int64_t{size.width()} * size.height() > MaxRasterPixels;
         throw ImagingError(tooLarge ? Status::OutOfMemory : Status::GenericError);
     }
+    // A reader that gave a picture but still reports an error stopped short of the stored data.
+    if (notes && reader.error() != QImageReader::UnknownError) notes->Damaged = true;
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) throw ImagingError(Status::OutOfMemory);
 

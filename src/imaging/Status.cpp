@@ -1,6 +1,7 @@
 #include "imaging/Status.h"
 
 #include <array>
+#include <utility>
 
 namespace velquo {
 
@@ -32,7 +33,10 @@ std::string_view StatusName(Status status) {
     return index < Names.size() ? Names[index] : "GenericError";
 }
 
-ImagingError::ImagingError(Status status)
-    : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status))), status_(status) {}
+ImagingError::ImagingError(Status status, int systemError, std::string systemText)
+    : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status))),
+      status_(status),
+      systemError_(systemError),
+      systemText_(std::move(systemText)) {}
 
 }  // namespace velquo

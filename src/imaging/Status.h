@@ -34,14 +34,19 @@ enum class Status {
 
 std::string_view StatusName(Status status);
 
-// what() is "Gdiplus Error: " + the status name.
+// what() is "Gdiplus Error: " + the status name. The system's error code (errno) or text that
+// led to it, where there is one, goes along for messages that explain it in words.
 class ImagingError : public std::runtime_error {
 public:
-    explicit ImagingError(Status status);
+    explicit ImagingError(Status status, int systemError = 0, std::string systemText = {});
     Status status() const { return status_; }
+    int SystemError() const { return systemError_; }
+    const std::string& SystemText() const { return systemText_; }
 
 private:
     Status status_;
+    int systemError_;
+    std::string systemText_;
 };
 
 }  // namespace velquo

@@ -18,6 +18,12 @@ std::string ImageEntry(int32_t n, std::string_view path) {
     return line;
 }
 
+bool IsImageEntry(std::string_view line) {
+    size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    return digits > 0 && line.substr(digits, 2) == ". " && line.size() > digits + 2;
+}
+
 std::string ImageEntryPath(std::string_view line) {
     const size_t separator = line.find(". ");
     if (separator == std::string_view::npos) return std::string(line);

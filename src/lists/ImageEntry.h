@@ -14,6 +14,9 @@ std::string_view EntryPrefix(int32_t n);
 // The entry line for position n and path.
 std::string ImageEntry(int32_t n, std::string_view path);
 
+// True for a line written as a file entry: a number, ". " and a path.
+bool IsImageEntry(std::string_view line);
+
 // The path of an entry line: everything after its first ". ", whole, however long (a path cut
 // short would name another file). A line without ". " is returned whole.
 std::string ImageEntryPath(std::string_view line);

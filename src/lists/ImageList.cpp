@@ -7,6 +7,7 @@ namespace velquo {
 void ImageList::Append(std::string line) {
     lines_.push_back(std::move(line));
     selected_.push_back(false);
+    if (current_ == NoLine) current_ = 0;
     Changed();
 }
 
@@ -46,6 +47,17 @@ void ImageList::SetCurrentLine(int index) {
         throw std::out_of_range("ImageList::SetCurrentLine");
     current_ = index;
     Changed();
+}
+
+void ImageList::ScrollToEnd() {
+    scrollToEnd_ = true;
+    Changed();
+}
+
+bool ImageList::TakeScrollToEnd() {
+    const bool requested = scrollToEnd_;
+    scrollToEnd_ = false;
+    return requested;
 }
 
 void ImageList::SetPopupItemsEnabled(bool enabled) {

@@ -31,6 +31,8 @@ public:
     const std::string& Line(int index) const { return lines_.at(static_cast<size_t>(index)); }
     const std::vector<std::string>& Lines() const { return lines_; }
 
+    // Appends line; a list that had no current line gets its first line as the current one, as a
+    // list control keeps its caret on the first line until it is moved.
     void Append(std::string line);
     void Replace(int index, std::string line);
     // Removes line index; the selection and the current line follow the lines that remain.
@@ -43,6 +45,11 @@ public:
     // The line with the focus mark, or NoLine.
     int CurrentLine() const { return current_; }
     void SetCurrentLine(int index);
+
+    // Asks the view to show the list's end, so that lines just added are in view. The view takes
+    // the request (TakeScrollToEnd) when it redraws.
+    void ScrollToEnd();
+    bool TakeScrollToEnd();
 
     bool PopupItemsEnabled() const { return popupEnabled_; }
     void SetPopupItemsEnabled(bool enabled);
@@ -63,6 +70,7 @@ private:
     int current_ = NoLine;
     bool popupEnabled_ = false;
     bool locked_ = false;
+    bool scrollToEnd_ = false;
     std::function<void()> listener_;
 };
 

@@ -1,6 +1,7 @@
 #include "lists/ListCommands.h"
 
 #include "lists/ImageEntry.h"
+#include "text/AsciiCase.h"
 
 namespace velquo {
 
@@ -28,6 +29,13 @@ void ClearAll(ImageList& list) {
 void SelectAllLines(ImageList& list) {
     // Selecting changes no line, so it is open also while a job holds the list.
     for (int i = 0; i < list.Count(); ++i) list.SetSelected(i, true);
+}
+
+int FindLineStartingWith(const ImageList& list, std::string_view text) {
+    const std::string wanted = AsciiLower(text);
+    for (int i = 0; i < list.Count(); ++i)
+        if (AsciiLower(list.Line(i)).rfind(wanted, 0) == 0) return i;
+    return ImageList::NoLine;
 }
 
 void ListKeyPress(ImageList& list, char typed) {

@@ -22,6 +22,10 @@ void ClearAll(ImageList& list);
 // Selects every line, of every kind; the current line stays where it is.
 void SelectAllLines(ImageList& list);
 
+// Type-to-find: the first line, from the top, that begins with text in any ASCII letter case, or
+// NoLine.
+int FindLineStartingWith(const ImageList& list, std::string_view text);
+
 // Key rules of both lists. A typed "." deletes the selected lines whether or not the pop-up items
 // are enabled; the Delete key is the delete item's shortcut and acts only while the items are
 // enabled; Ctrl+A selects every line.

@@ -24,6 +24,7 @@ bool AddChosenFiles(ImageList& list, const std::vector<std::string>& files,
     ClearIfMarked(list, markers);
     for (const std::string& file : files) AppendEntry(list, file);
     list.SetPopupItemsEnabled(true);
+    list.ScrollToEnd();
     return true;
 }
 
@@ -50,9 +51,11 @@ std::vector<UnlistedFolder> AddDroppedItems(ImageList& list, const std::vector<s
             }
             for (const std::string& name : names) AppendEntry(list, item + PathSeparator + name);
             list.SetPopupItemsEnabled(true);
+            list.ScrollToEnd();
         } else if (HasAcceptedDropExtension(item)) {
             AppendEntry(list, item);
             list.SetPopupItemsEnabled(true);
+            list.ScrollToEnd();
         }
     }
     return unlisted;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "services/Dialogs.h"
 #include "lists/ImageList.h"
+#include "services/Dialogs.h"
 
 namespace velquo {
 

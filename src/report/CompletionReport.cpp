@@ -6,14 +6,38 @@
 #include "files/Paths.h"
 #include "lists/HelpLines.h"
 #include "report/GbkText.h"
+#include "report/HtmlText.h"
 #include "report/ReportTemplate.h"
+#include "text/Numbers.h"
 #include "text/PackedText.h"
 #include "text/PackedTexts.h"
 
 namespace velquo {
 
-std::vector<std::string> ResultLines(const std::string& reportFile) {
-    return {
+namespace {
+
+// A path as report text: escaped, and a line break in it kept inside its line.
+std::string PathInReport(std::string_view path) {
+    std::string out;
+    for (const char c : EscapeHtml(path)) {
+        if (c == '\r')
+            out += "&#13;";
+        else if (c == '\n')
+            out += "&#10;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FailedResultLine(int failedCount) {
+    return "⊕" + FormatNumber(failedCount) + "张图片未能处理，详情请查看日志文件！";
+}
+
+std::vector<std::string> ResultLines(const std::string& reportFile, int failedCount) {
+    std::vector<std::string> lines = {
         "",
         std::string(ResultHeading),
         IdeographicSpace + reportFile + std::string(ReopenHint),
@@ -22,17 +46,44 @@ std::vector<std::string> ResultLines(const std::string& reportFile) {
         "⊕官方网站",
         UnpackText(packed::SiteEntryText),
     };
+    if (failedCount > 0) lines.insert(lines.begin() + 2, FailedResultLine(failedCount));
+    return lines;
 }
 
-std::string ReportBytes(std::string_view pathText, int32_t count, std::string_view timeText) {
+std::vector<std::string> OutcomeLines(const JobOutcome& outcome) {
+    std::vector<std::string> lines;
+    if (!outcome.Failed.empty()) {
+        lines.push_back("<br/>");
+        lines.push_back("<b>共" + FormatNumber(static_cast<int32_t>(outcome.Failed.size())) +
+                        "张图片未能处理：</b><br/>");
+        for (const PictureFailure& failure : outcome.Failed)
+            lines.push_back(PathInReport(failure.SourcePath) + "　" +
+                            std::string(ChineseReason(failure.Reason)) + " (" +
+                            std::string(StatusName(failure.Reason)) + ")<br/>");
+    }
+    if (!outcome.Damaged.empty()) {
+        lines.push_back("<br/>");
+        for (const std::string& path : outcome.Damaged)
+            lines.push_back(PathInReport(path) + "　" + std::string(DamagedNote) + "<br/>");
+    }
+    return lines;
+}
+
+std::string ReportBytes(std::string_view pathText, int32_t count, std::string_view timeText,
+                        const JobOutcome& outcome) {
+    std::vector<std::string> lines = FillReportTemplate(pathText, count, timeText);
+    const std::vector<std::string> added = OutcomeLines(outcome);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(SummaryLineIndex) + 1, added.begin(),
+                 added.end());
     std::string text;
-    for (const std::string& line : FillReportTemplate(pathText, count, timeText)) text += line + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
     return GbkForHtml(text);
 }
 
 void WriteCompletionReport(ImageList& list, std::string_view pathText, int32_t count,
-                           const std::string& reportFile, const ReportServices& services) {
-    const std::string bytes = ReportBytes(pathText, count, services.clock.LocalDateTimeText());
+                           const std::string& reportFile, const ReportServices& services,
+                           const JobOutcome& outcome) {
+    const std::string bytes = ReportBytes(pathText, count, services.clock.LocalDateTimeText(), outcome);
     const std::filesystem::path path = PathFromUtf8(reportFile);
     WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 
@@ -43,7 +94,8 @@ void WriteCompletionReport(ImageList& list, std::string_view pathText, int32_t c
         services.shell.OpenFile(reportFile);
     }
     services.pump.Pause(20);
-    for (std::string& line : ResultLines(reportFile)) list.Append(std::move(line));
+    for (std::string& line : ResultLines(reportFile, static_cast<int>(outcome.Failed.size())))
+        list.Append(std::move(line));
 }
 
 }  // namespace velquo

@@ -62,6 +62,7 @@ std::vector<std::string> MemoHtml() {
         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
         "<html xmlns=\"http://www.w3.org/1999/xhtml\" >",
         "<head>",
+        std::string(CharsetDeclaration),
         "<title>Velquo - 日志文件</title>",
         "",
         "<style type=\"text/css\">",

@@ -23,8 +23,9 @@ public:
     // dialog's order, or none when the user cancels.
     virtual std::vector<std::string> OpenPictures() = 0;
 
-    // The folder browser with title; the chosen folder, or nothing when the user cancels.
-    virtual std::optional<std::string> PickFolder(std::string_view title) = 0;
+    // The folder browser with title, opened at startFolder or its nearest existing parent; the
+    // chosen folder, or nothing when the user cancels.
+    virtual std::optional<std::string> PickFolder(std::string_view title, std::string_view startFolder) = 0;
 };
 
 }  // namespace velquo

@@ -19,9 +19,9 @@ constexpr uint32_t PureGreen = 0xFF00FF00u;
 constexpr int WatermarkQuality = 100;
 
 void Compose(const std::string& sourcePath, const std::string& watermarkPath, const std::string& outputPath,
-             int opacityIndex, int position) {
+             int opacityIndex, int position, DecodeNotes* sourceNotes) {
     const ImageAttributes markAttributes{PureGreen, WatermarkAlphaScale(opacityIndex)};
-    const Raster source = LoadImageFile(PathFromUtf8(sourcePath));
+    const Raster source = LoadImageFile(PathFromUtf8(sourcePath), sourceNotes);
     const Raster mark = LoadImageFile(PathFromUtf8(watermarkPath));
 
     Raster canvas(source.Width, source.Height, 0x00000000u);
@@ -35,9 +35,9 @@ void Compose(const std::string& sourcePath, const std::string& watermarkPath, co
     const std::vector<uint8_t> stream = EncodeJpeg(canvas, JpegSettings{WatermarkQuality, true});
     try {
         WriteFileAtomically(PathFromUtf8(outputPath), stream);
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         // The output file could not be created or written: the system refused.
-        throw ImagingError(Status::Win32Error);
+        throw ImagingError(Status::Win32Error, 0, error.what());
     }
 }
 
@@ -48,9 +48,9 @@ float WatermarkAlphaScale(int opacityIndex) {
 }
 
 void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
-                    const std::string& outputPath, int opacityIndex, int position) {
+                    const std::string& outputPath, int opacityIndex, int position, DecodeNotes* sourceNotes) {
     try {
-        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position);
+        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position, sourceNotes);
     } catch (const std::bad_alloc&) {
         throw ImagingError(Status::OutOfMemory);
     }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "imaging/DecodeNotes.h"
+
 namespace velquo {
 
 // The factor on the watermark's alpha for an opacity index (0 = 100 %, 1 = 90 %, … 9 = 10 %):
@@ -19,8 +21,10 @@ float WatermarkAlphaScale(int opacityIndex);
 //
 // Fails with ImagingError ("Gdiplus Error: FileNotFound", "UnknownImageFormat", "OutOfMemory",
 // "InvalidParameter" for a picture too wide for JPEG, "Win32Error" when the output cannot be
-// written, ...). The output is replaced in one step, so on failure it is left as it was.
+// written, ...). The output is replaced in one step, so on failure it is left as it was. A damaged
+// source that still decoded is written and told through sourceNotes, when given.
 void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
-                    const std::string& outputPath, int opacityIndex, int position);
+                    const std::string& outputPath, int opacityIndex, int position,
+                    DecodeNotes* sourceNotes = nullptr);
 
 }  // namespace velquo

@@ -17,12 +17,14 @@ std::string MissingWatermarkMessage(const std::string& watermarkPath) {
     return "您所选择的水印图片: " + watermarkPath + "不存在，请确认设置无误！";
 }
 
-std::optional<std::string> WatermarkPicture(const std::string& sourcePath,
-                                            const WatermarkSettings& settings) {
+std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const WatermarkSettings& settings,
+                                            const std::string& outputPath, DecodeNotes* notes) {
     if (!FileExistsAt(sourcePath)) return std::nullopt;
-    std::string outputPath = WatermarkOutputPath(sourcePath, settings.OutputFolder);
-    WatermarkImage(sourcePath, settings.WatermarkPath, outputPath, settings.OpacityIndex, settings.Position);
-    return outputPath;
+    std::string output =
+        outputPath.empty() ? WatermarkOutputPath(sourcePath, settings.OutputFolder) : outputPath;
+    WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
+                   notes);
+    return output;
 }
 
 }  // namespace velquo

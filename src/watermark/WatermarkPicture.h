@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "imaging/DecodeNotes.h"
+
 namespace velquo {
 
 struct WatermarkSettings {
@@ -20,9 +22,10 @@ bool FileExistsAt(const std::string& path);
 // The message for a watermark picture that is not there.
 std::string MissingWatermarkMessage(const std::string& watermarkPath);
 
-// When a file exists at sourcePath, watermarks it into settings.OutputFolder under
-// WatermarkOutputPath and returns that path; otherwise does nothing and returns nothing.
-// Failures of WatermarkImage pass to the caller.
-std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const WatermarkSettings& settings);
+// When a file exists at sourcePath, watermarks it into settings.OutputFolder under outputPath (when
+// empty, WatermarkOutputPath) and returns that path; otherwise does nothing and returns nothing.
+// Failures of WatermarkImage pass to the caller; a damaged source is told through notes.
+std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const WatermarkSettings& settings,
+                                            const std::string& outputPath = {}, DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

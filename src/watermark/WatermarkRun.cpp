@@ -1,17 +1,22 @@
 #include "watermark/WatermarkRun.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "compress/BatchSettings.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
+#include "lists/ImageEntry.h"
 #include "lists/ListLock.h"
 #include "report/CompletionReport.h"
 #include "watermark/WatermarkLinePath.h"
+#include "watermark/WatermarkOutputName.h"
 #include "watermark/WatermarkPicture.h"
 
 namespace velquo {
 
 std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& controls, ReportPaths& reports,
-                                                      Dialogs& dialogs) {
+                                                      Dialogs& dialogs, const ImageList& list) {
     WatermarkRunSettings settings;
     settings.WatermarkPath = TrimBlanks(controls.WatermarkPathText());
     settings.FolderText = controls.OutputFolderText();
@@ -26,11 +31,14 @@ std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& control
     }
     CreateOutputFolder(settings.OutputFolder);
     reports.WatermarkReportPath = ReportFileIn(settings.OutputFolder);
+    std::vector<std::string> sources;
+    for (const std::string& line : list.Lines()) sources.push_back(WatermarkLinePath(line));
+    settings.Claims = std::make_shared<OutputClaims>(sources);
     return settings;
 }
 
 std::optional<std::string> WatermarkListLine(ImageList& list, int index, const WatermarkRunSettings& settings,
-                                             WatermarkControls& controls) {
+                                             WatermarkControls& controls, JobOutcome* outcome) {
     list.SetCurrentLine(index);
     const std::string sourcePath = WatermarkLinePath(list.Line(index));
     std::optional<std::string> output;
@@ -40,7 +48,13 @@ std::optional<std::string> WatermarkListLine(ImageList& list, int index, const W
         picture.OutputFolder = settings.OutputFolder;
         picture.OpacityIndex = controls.OpacityIndex();
         picture.Position = controls.PositionIndex() + 1;
-        output = WatermarkPicture(sourcePath, picture);
+        const std::string wanted = WatermarkOutputPath(sourcePath, settings.OutputFolder);
+        DecodeNotes notes;
+        output = WatermarkPicture(sourcePath, picture,
+                                  settings.Claims ? settings.Claims->Claim(wanted) : wanted, &notes);
+        if (outcome && notes.Damaged) outcome->Damaged.push_back(sourcePath);
+    } else if (outcome && IsImageEntry(list.Line(index))) {
+        outcome->Failed.push_back(PictureFailure{sourcePath, Status::FileNotFound, ENOENT, {}});
     }
     list.Delete(index);
     return output;
@@ -51,17 +65,22 @@ bool RunWatermark(ImageList& list, ReportPaths& reports, WatermarkControls& cont
     if (list.Locked()) return false;
     const ListLock lock(list);
     const std::optional<WatermarkRunSettings> settings =
-        StartWatermarkRun(controls, reports, services.dialogs);
+        StartWatermarkRun(controls, reports, services.dialogs, list);
     if (!settings) return false;
 
-    // Every line counts, whatever it holds; the lock keeps the count and the positions true.
+    // The lock keeps the count and the positions true.
     const int count = list.Count();
+    int written = 0;
+    JobOutcome outcome;
     for (int index = count - 1; index >= 0; --index) {
         services.pump.HandlePendingMessages();
-        WatermarkListLine(list, index, *settings, controls);
+        if (WatermarkListLine(list, index, *settings, controls, &outcome)) ++written;
     }
-    WriteCompletionReport(list, settings->FolderText, count, reports.WatermarkReportPath,
-                          ReportServices{services.shell, services.pump, services.clock});
+    // Lines are taken from the bottom up; the report names them in the list's order.
+    std::reverse(outcome.Failed.begin(), outcome.Failed.end());
+    std::reverse(outcome.Damaged.begin(), outcome.Damaged.end());
+    WriteCompletionReport(list, settings->FolderText, written, reports.WatermarkReportPath,
+                          ReportServices{services.shell, services.pump, services.clock}, outcome);
     return true;
 }
 

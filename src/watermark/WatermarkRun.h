@@ -7,15 +7,18 @@
 // the window handle messages between pictures, and the lock keeps the user's edits and intake off
 // the lines it addresses by position and keeps a second run from starting.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "services/Dialogs.h"
+#include "files/OutputClaims.h"
 #include "lists/ImageList.h"
-#include "services/Clock.h"
-#include "services/MessagePump.h"
+#include "report/JobOutcome.h"
 #include "report/ReportPaths.h"
+#include "services/Clock.h"
+#include "services/Dialogs.h"
+#include "services/MessagePump.h"
 #include "services/Shell.h"
 #include "watermark/WatermarkControls.h"
 
@@ -37,26 +40,33 @@ struct WatermarkRunSettings {
     std::string FolderText;     // sEdit1 as read: the report's "$path$"
     std::string OutputFolder;   // FolderText with a trailing separator
     std::string WatermarkPath;  // sEdit2 without the blanks and control characters around it
+    // The run's output names, so that no output writes over another of the run or over a line's
+    // file; shared by the copies of these settings.
+    std::shared_ptr<OutputClaims> Claims;
 };
 
 // The steps before the loop: reads the folder and the watermark path, shows EmptyFolderMessage or
 // MissingWatermarkMessage (caption "提示") and returns nothing when one applies, creates the folder
 // (one level) when it is missing and sets reports.WatermarkReportPath. Throws FolderError when the
-// folder cannot be created; WatermarkReportPath is then left as it was.
+// folder cannot be created; WatermarkReportPath is then left as it was. The files the lines of list
+// name are the run's sources, which no output may replace.
 std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& controls, ReportPaths& reports,
-                                                      Dialogs& dialogs);
+                                                      Dialogs& dialogs, const ImageList& list);
 
 // The step for one line: makes line index the current line, takes its path (WatermarkLinePath)
-// and, when a file is there, watermarks it into the folder under WatermarkOutputPath with the
-// opacity and position read from controls now; then removes the line, whether or not a picture
-// was made. Returns the output path, or nothing when no file was there. A failing picture throws
-// its error ("Gdiplus Error: ...") with the line still in the list.
+// and, when a file is there, watermarks it into the folder under WatermarkOutputPath (as claimed in
+// the run, so it may be numbered) with the opacity and position read from controls now; then
+// removes the line, whether or not a picture was made. Returns the output path, or nothing when no
+// file was there. A failing picture throws its error ("Gdiplus Error: ...") with the line still in
+// the list. With an outcome, a file entry whose file is missing is recorded as failed
+// (FileNotFound) and a damaged source as damaged.
 std::optional<std::string> WatermarkListLine(ImageList& list, int index, const WatermarkRunSettings& settings,
-                                             WatermarkControls& controls);
+                                             WatermarkControls& controls, JobOutcome* outcome = nullptr);
 
 // sBitBtn3Click: the whole run. Returns false, doing nothing, while a run holds the list, and
 // after showing one of the two messages; true once the result lines are shown. Between lines the
-// window handles its pending messages.
+// window handles its pending messages. The report counts the pictures written and names the file
+// entries whose file was missing and the damaged sources.
 //
 // Errors pass to the caller, whose general error report shows them: FolderError when the folder
 // cannot be created (the list untouched); a failing picture's error, which ends the run at its

@@ -10,10 +10,10 @@
 #include "app/ErrorBox.h"
 #include "app/StartupFacts.h"
 #include "app/WindowServices.h"
-#include "services/Dialogs.h"
-#include "services/Clock.h"
-#include "services/MessagePump.h"
 #include "report/FakeServices.h"
+#include "services/Clock.h"
+#include "services/Dialogs.h"
+#include "services/MessagePump.h"
 #include "services/Shell.h"
 
 namespace velquo::test {
@@ -35,8 +35,9 @@ public:
         Pictures.pop_front();
         return chosen;
     }
-    std::optional<std::string> PickFolder(std::string_view title) override {
+    std::optional<std::string> PickFolder(std::string_view title, std::string_view startFolder) override {
         FolderTitles.emplace_back(title);
+        FolderStarts.emplace_back(startFolder);
         return Folder;
     }
 
@@ -45,6 +46,7 @@ public:
     int PictureDialogsOpened = 0;
     std::optional<std::string> Folder;  // the folder picker's answer; nothing is a cancel
     std::vector<std::string> FolderTitles;
+    std::vector<std::string> FolderStarts;
 };
 
 class FakeErrorBox : public ErrorBox {

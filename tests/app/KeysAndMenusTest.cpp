@@ -174,7 +174,8 @@ private slots:
         ImageList& list = window.form->List1();
         list.Clear();
         list.Append("　/out/图片说明.html IP地址查询 (双击这里查看)");
-        window.form->ListBox1DblClick();  // no current line yet
+        list.SetCurrentLine(ImageList::NoLine);
+        window.form->ListBox1DblClick();
         QVERIFY(window.fakes.shell.Files.empty() && window.fakes.shell.Addresses.empty());
         list.SetCurrentLine(0);
         window.form->ListBox1DblClick();
@@ -222,6 +223,10 @@ private slots:
         QCOMPARE(window.fakes.dialogs.FolderTitles,
                  (std::vector<std::string>{"选择备份文件存放目录", "选择备份文件存放目录",
                                            "选择备份文件存放目录"}));
+        // Each picker opens at the folder its field names (the dialog goes up to one that exists).
+        QCOMPARE(
+            window.fakes.dialogs.FolderStarts,
+            (std::vector<std::string>{before.toStdString(), before.toStdString(), before.toStdString()}));
 
         auto* picture = window.Find<QLineEdit>("sEdit2");
         const QString initial = picture->text();

@@ -43,13 +43,71 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "good.jpg").string(),
                                       (dir / "broken.jpg").string(), (dir / "missing.jpg").string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("broken.jpg: "), std::string::npos) << run.Errors;
-    EXPECT_NE(run.Errors.find("missing.jpg: "), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("broken.jpg: not a JPEG, BMP or PNG picture (UnknownImageFormat)\n"),
+              std::string::npos)
+        << run.Errors;
+    EXPECT_NE(run.Errors.find("missing.jpg: cannot read: no such file (FileNotFound)\n"), std::string::npos)
+        << run.Errors;
     EXPECT_NE(run.Errors.find("compressed 1 of 3 pictures"), std::string::npos) << run.Errors;
     const std::string report = test::DecodedReport(out);
-    EXPECT_NE(report.find("共3张"), std::string::npos);  // the report counts every picture
+    // The report counts the picture written and names the two that failed, in the order given.
+    EXPECT_NE(
+        report.find("共1张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
+                    (dir / "broken.jpg").string() + "　无法识别的图片格式 (UnknownImageFormat)<br/>\r\n" +
+                    (dir / "missing.jpg").string() + "　找不到文件 (FileNotFound)<br/>\r\n"),
+        std::string::npos)
+        << report;
     EXPECT_NE(report.find("已保存到 " + (dir / "a&amp;b&lt;c&gt;").string() + " 【"), std::string::npos)
         << report;
+}
+
+// A source cut short is still written, with a warning on standard error; it counts as written.
+TEST(VelquoCompressReport, ADamagedSourceIsWrittenWithAWarning) {
+    VELQUO_REQUIRE_PROGRAM("iconv");
+    test::TempDir dir;
+    test::WriteTestJpeg(dir / "cut.jpg", 64, 64);
+    std::vector<uint8_t> bytes = test::ReadBytes(dir / "cut.jpg");
+    bytes.resize(bytes.size() / 2);
+    test::WriteBytes(dir / "cut.jpg", bytes);
+    const fs::path out = dir / "out";
+
+    const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "cut.jpg").string()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_NE(run.Errors.find((dir / "cut.jpg").string() +
+                              ": warning: damaged picture, written as far as it could be decoded\n"),
+              std::string::npos)
+        << run.Errors;
+    EXPECT_TRUE(fs::exists(out / "cut_Velquo压缩.jpg"));
+    const std::string report = test::DecodedReport(out);
+    EXPECT_NE(report.find("共1张图片处理成功！</b>\r\n<br/>\r\n" + (dir / "cut.jpg").string() +
+                          "　图片已损坏，已尽量处理<br/>\r\n"),
+              std::string::npos)
+        << report;
+}
+
+// Same-name sources give one output each, the later one numbered; an output named like one of the
+// sources never replaces it.
+TEST(VelquoCompressReport, NoOutputOverwritesAnotherOrASource) {
+    test::TempDir dir;
+    fs::create_directory(dir / "one");
+    fs::create_directory(dir / "two");
+    test::WriteTestJpeg(dir / "one" / "a.jpg", 32, 32);
+    test::WriteTestJpeg(dir / "two" / "a.jpg", 40, 40);
+    test::WriteTestJpeg(dir / "two" / "b.jpg", 32, 32);
+    test::WriteTestJpeg(dir / "two" / "b_Velquo压缩.jpg", 48, 48);
+    const std::vector<uint8_t> before = test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg");
+
+    const auto run =
+        test::RunVelquo({"compress", "--out", (dir / "two").string(), (dir / "one" / "a.jpg").string(),
+                         (dir / "two" / "a.jpg").string(), (dir / "two" / "b.jpg").string(),
+                         (dir / "two" / "b_Velquo压缩.jpg").string()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_NE(run.Errors.find("compressed 4 of 4 pictures"), std::string::npos) << run.Errors;
+    EXPECT_EQ(test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg"), before);
+    EXPECT_EQ(test::FileNames(dir / "two"),
+              (std::set<std::string>{"a.jpg", "b.jpg", "b_Velquo压缩.jpg", "图片说明.html",
+                                     "a_Velquo压缩.jpg", "a_Velquo压缩 (2).jpg", "b_Velquo压缩 (2).jpg",
+                                     "b_Velquo压缩_Velquo压缩.jpg"}));
 }
 
 TEST(VelquoCompressReport, MarkerTextsInPathsLoseNoPicture) {

@@ -106,12 +106,15 @@ RunResult RunVelquoMeasured(const std::vector<std::string>& args, const fs::path
 }
 
 // The lines velquo wrote about failed pictures: "velquo: <path>: <reason>".
+// The lines that name a failed picture: not the summary, and not the warnings for damaged sources
+// that were written all the same.
 std::vector<std::string> FailureLines(const std::string& errors) {
     std::vector<std::string> lines;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);)
         if (line.rfind("velquo: ", 0) == 0 && line.find(": ", 8) != std::string::npos &&
-            line.rfind("velquo: compressed ", 0) != 0 && line.rfind("velquo: watermarked ", 0) != 0)
+            line.rfind("velquo: compressed ", 0) != 0 && line.rfind("velquo: watermarked ", 0) != 0 &&
+            line.find(": warning: ") == std::string::npos)
             lines.push_back(line);
     return lines;
 }
@@ -214,7 +217,8 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
             EXPECT_EQ(run.ExitCode, 1) << run.Errors;
             const auto failures = FailureLines(run.Errors);
             ASSERT_EQ(failures.size(), 1u) << run.Errors;
-            EXPECT_NE(failures[0].find(name + ": Gdiplus Error: OutOfMemory"), std::string::npos)
+            EXPECT_NE(failures[0].find(name + ": too large: not enough memory to decode it (OutOfMemory)"),
+                      std::string::npos)
                 << run.Errors;
             // ASan's shadow memory and quarantine alone exceed the figure; the plain build measures it.
             if (!Sanitized) {
@@ -230,7 +234,9 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
                                              (dir_ / "marked").string(), In("plain.jpg").string()},
                                             dir_.Path());
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("plain.jpg: Gdiplus Error: OutOfMemory"), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("plain.jpg: too large: not enough memory to decode it (OutOfMemory)"),
+              std::string::npos)
+        << run.Errors;
     EXPECT_FALSE(fs::exists(dir_ / "marked" / "plain.jpg"));
 }
 
@@ -267,6 +273,10 @@ TEST_F(VelquoHostile, EveryFixtureThroughBothCommands) {
             }
         }
         ExpectOnlyWholePictures(out);
+        // A photograph with stray bytes before a marker decodes with jpeglib's warning (djpeg
+        // exits 2 on it): written, and named as damaged.
+        EXPECT_NE(run.Errors.find("mde_issue_121.jpg: warning: damaged picture"), std::string::npos)
+            << run.Errors;
     }
     ExpectUnchanged(before);
 }
@@ -416,7 +426,7 @@ TEST_F(VelquoHostile, SourcesDeletedMidwayAreNamedAndTheRestGoOn) {
                 } else if (gone) {
                     // Deleted before its turn (the run takes far longer than the first picture).
                     EXPECT_EQ(named, 1u) << errors;
-                    EXPECT_NE(errors.find(source.string() + ": Gdiplus Error: FileNotFound"),
+                    EXPECT_NE(errors.find(source.string() + ": cannot read: no such file (FileNotFound)"),
                               std::string::npos);
                 } else {
                     EXPECT_EQ(named, 0u) << errors;

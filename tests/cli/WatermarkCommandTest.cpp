@@ -46,7 +46,8 @@ TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
     EXPECT_EQ(report.substr(report.size() - 9), "</html>\r\n");
 }
 
-// Unlike the window, the command goes on past a failing picture; the report counts every picture.
+// Unlike the window, the command goes on past a failing picture; the report counts the pictures
+// written and names the others in the order given.
 TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
@@ -57,15 +58,23 @@ TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
     const auto run =
         Watermark(out, {dir_ / "a.jpg", dir_ / "broken.jpg", dir_ / "missing.jpg", dir_ / "c.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find((dir_ / "broken.jpg").string() + ": Gdiplus Error: "), std::string::npos)
+    EXPECT_NE(run.Errors.find((dir_ / "broken.jpg").string() +
+                              ": not a JPEG, BMP or PNG picture (UnknownImageFormat)"),
+              std::string::npos)
         << run.Errors;
-    EXPECT_NE(run.Errors.find((dir_ / "missing.jpg").string() + ": Gdiplus Error: FileNotFound"),
+    EXPECT_NE(run.Errors.find((dir_ / "missing.jpg").string() + ": cannot read: no such file (FileNotFound)"),
               std::string::npos)
         << run.Errors;
     EXPECT_NE(run.Errors.find("watermarked 2 of 4 pictures"), std::string::npos) << run.Errors;
     EXPECT_EQ(test::FileNames(out),
               (std::set<std::string>{"a_Velquo水印.jpg", "c_Velquo水印.jpg", "图片说明.html"}));
-    EXPECT_NE(test::DecodedReport(out).find("共4张"), std::string::npos);
+    const std::string report = test::DecodedReport(out);
+    EXPECT_NE(
+        report.find("共2张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
+                    (dir_ / "broken.jpg").string() + "　无法识别的图片格式 (UnknownImageFormat)<br/>\r\n" +
+                    (dir_ / "missing.jpg").string() + "　找不到文件 (FileNotFound)<br/>\r\n"),
+        std::string::npos)
+        << report;
 }
 
 TEST_F(VelquoWatermarkReport, AReportThatCannotBeWrittenFailsTheRun) {

@@ -11,8 +11,9 @@
 #include <future>
 #include <mutex>
 
+#include <QImage>
+
 #include "compress/CompressBatch.h"
-#include "services/QueuedMainThread.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
@@ -21,6 +22,7 @@
 #include "lists/ListCommands.h"
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
+#include "services/QueuedMainThread.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"
 
@@ -221,7 +223,9 @@ TEST(CompressBatch, ASlowPictureInAGroupHoldsBackTheNextGroup) {
     MyThread::WaitUntilNoneAlive();
 }
 
-TEST(CompressBatch, FailedPicturesCountInTheReport) {
+// Only written pictures count; the failed ones are named with their reason, a damaged source that
+// still decoded is written, counted and flagged, all in the list's order.
+TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
     QueuedMainThread mainThread;
@@ -231,14 +235,75 @@ TEST(CompressBatch, FailedPicturesCountInTheReport) {
     sources.insert(sources.begin() + 1, Utf8FromPath(dir / "in" / "gone.jpg"));
     sources.push_back(Utf8FromPath(dir / "in" / "notes.txt"));
     test::WriteBytes(dir / "in" / "notes.txt", {'h', 'i'});
+    std::vector<uint8_t> cut = EncodeJpeg(test::TestPattern(64, 64, 9), {90, false});
+    cut.resize(cut.size() / 2);
+    test::WriteBytes(dir / "in" / "cut.jpg", cut);
+    sources.push_back(Utf8FromPath(dir / "in" / "cut.jpg"));
     AddChosenFiles(window.list, sources, {});
 
     ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
     WaitForBatch(batch, mainThread);
     const auto decoded =
         test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("<b>Velquo恭喜您，共4张图片处理成功！</b>"), std::string::npos);
-    EXPECT_EQ(window.list.Count(), 7);
+    const std::string& report = decoded.Output;
+    EXPECT_NE(report.find(
+                  "<b>Velquo恭喜您，共3张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
+                  sources[1] + "　找不到文件 (FileNotFound)<br/>\r\n" + sources[3] +
+                  "　无法识别的图片格式 (UnknownImageFormat)<br/>\r\n<br/>\r\n" + sources[4] +
+                  "　图片已损坏，已尽量处理<br/>\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(fs::exists(dir / "out" / "cut_Velquo压缩.jpg"));
+    ASSERT_EQ(window.list.Count(), 8);
+    EXPECT_EQ(window.list.Line(2), "⊕2张图片未能处理，详情请查看日志文件！");
+    ASSERT_EQ(batch.Outcome().Failed.size(), 2u);
+    EXPECT_EQ(batch.Outcome().Failed[0].SourcePath, sources[1]);
+    EXPECT_EQ(batch.Outcome().Damaged, (std::vector<std::string>{sources[4]}));
+}
+
+// Outputs of one batch never land on each other nor on a source: the later one (from the bottom
+// up, the order the workers start in) is numbered. Old outputs that are no source are replaced.
+TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
+    test::TempDir dir;
+    fs::create_directories(dir / "one");
+    fs::create_directories(dir / "two");
+    const auto picture = [&](const fs::path& path, uint32_t seed) {
+        WriteFileAtomically(path, EncodeJpeg(test::TestPattern(40, 30, seed), {90, false}));
+        return Utf8FromPath(path);
+    };
+    const std::vector<std::string> sources = {
+        picture(dir / "one" / "a.jpg", 1),
+        picture(dir / "two" / "a.jpg", 2),
+        Utf8FromPath(dir / "two" / "a.bmp"),
+        picture(dir / "two" / "a_Velquo压缩.jpg", 3),
+    };
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(sources[2]), "BMP"));
+    test::WriteBytes(dir / "two" / "old_Velquo压缩.jpg", {'o', 'l', 'd'});
+    const std::string old = Utf8FromPath(dir / "two" / "old.jpg");
+    fs::copy_file(PathFromUtf8(sources[0]), PathFromUtf8(old));
+    std::vector<std::vector<uint8_t>> before;
+    for (const std::string& source : sources) before.push_back(test::ReadBytes(PathFromUtf8(source)));
+
+    QueuedMainThread mainThread;
+    WindowWithBatch window(mainThread);
+    std::vector<std::string> listed = sources;
+    listed.push_back(old);
+    AddChosenFiles(window.list, listed, {});
+    ASSERT_TRUE(window.batch.Button1Click(ControlsFor(dir / "two")));
+    WaitForBatch(window.batch, mainThread);
+
+    for (size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(test::ReadBytes(PathFromUtf8(sources[i])), before[i]) << sources[i];
+    EXPECT_TRUE(window.batch.Outcome().Failed.empty());
+    // Started from the bottom: the old one, a_Velquo压缩.jpg, a.bmp, two/a.jpg, one/a.jpg.
+    EXPECT_NE(test::ReadBytes(dir / "two" / "old_Velquo压缩.jpg").size(), 3u);
+    EXPECT_TRUE(fs::exists(dir / "two" / "a_Velquo压缩_Velquo压缩.jpg"));
+    for (const char* name : {"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩 (4).jpg"})
+        EXPECT_TRUE(fs::exists(dir / "two" / PathFromUtf8(name))) << name;
+    EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / "图片说明.html").string()});
+    EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
 }
 
 TEST(CompressBatch, ListsWithoutFilesGetTheEmptyListMessage) {

@@ -6,9 +6,9 @@
 
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
-#include "services/QueuedMainThread.h"
 #include "files/FileIo.h"
 #include "imaging/JpegWriter.h"
+#include "services/QueuedMainThread.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -23,7 +23,7 @@ std::vector<CompressJob> MakeJobs(const test::TempDir& dir, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string name = (i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg";
         WriteFileAtomically(dir / name, EncodeJpeg(test::TestPattern(120 + i, 90, i), {90, false}));
-        jobs.push_back({(dir / name).string(), (dir / "out").string() + "/", 80, 1, 50});
+        jobs.push_back({(dir / name).string(), (dir / "out").string() + "/", 80, 1, 50, {}});
     }
     return jobs;
 }

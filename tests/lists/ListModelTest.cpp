@@ -86,8 +86,24 @@ TEST(DeleteSelected, NeedsACurrentLine) {
     ImageList list(ListKind::Compress);
     Fill(list, {"007. a.jpg", "003. b.jpg"});
     list.SetSelected(0, true);
+    list.SetCurrentLine(ImageList::NoLine);
     DeleteSelected(list);  // no current line: nothing at all, not even renumbering
     EXPECT_EQ(list.Lines(), (std::vector<std::string>{"007. a.jpg", "003. b.jpg"}));
+}
+
+// As a list control keeps its caret on the first line of a fresh list, so does the model: lines
+// selected in a list just filled (Ctrl+A after a clear and a browse) can be deleted.
+TEST(DeleteSelected, AFreshListHasItsFirstLineCurrent) {
+    ImageList list(ListKind::Compress);
+    EXPECT_EQ(list.CurrentLine(), ImageList::NoLine);
+    Fill(list, {"001. a.jpg", "002. b.jpg"});
+    EXPECT_EQ(list.CurrentLine(), 0);
+    list.Clear();
+    EXPECT_EQ(list.CurrentLine(), ImageList::NoLine);
+    Fill(list, {"001. c.jpg", "002. d.jpg", "003. e.jpg"});
+    SelectAllLines(list);
+    DeleteSelected(list);
+    EXPECT_TRUE(list.Empty());
 }
 
 TEST(DeleteSelected, RenumbersOtherKindsOfLinesKeepingTheirText) {

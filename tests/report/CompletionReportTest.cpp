@@ -78,28 +78,29 @@ TEST(CompletionReport, WritesTheTemplateFilledInGbkWithCrLf) {
               std::string::npos);
 
     const std::vector<std::string> lines = DecodedLines(PathFromUtf8(file));
-    ASSERT_EQ(lines.size(), 63u);
+    ASSERT_EQ(lines.size(), 64u);
     const std::string site = "https://" + std::string("velquo.example");
     const std::pair<int, std::string> expected[] = {
         {1,
          "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"},
         {2, "<html xmlns=\"http://www.w3.org/1999/xhtml\" >"},
-        {5, ""},
-        {8, "\tfont-family: \"宋体\";"},
-        {29, "\tbackground-color:#F2F2F2;"},
-        {43, "\tfont-family: Arial, Helvetica, sans-serif;"},
-        {48, "</style>"},
-        {49, "   "},
-        {53, "<b>Velquo恭喜您，共7张图片处理成功！</b>"},
-        {56, "已保存到 " + folder + " 【<a href=\".\">点此查看</a>】<br/>"},
-        {57,
+        {4, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\" />"},
+        {6, ""},
+        {9, "\tfont-family: \"宋体\";"},
+        {30, "\tbackground-color:#F2F2F2;"},
+        {44, "\tfont-family: Arial, Helvetica, sans-serif;"},
+        {49, "</style>"},
+        {50, "   "},
+        {54, "<b>Velquo恭喜您，共7张图片处理成功！</b>"},
+        {57, "已保存到 " + folder + " 【<a href=\".\">点此查看</a>】<br/>"},
+        {58,
          "<span id=\"copy\">&copy;</span>  <a href=\"" + site +
              "\" target=\"_blank\"><span id=\"www\" title=\"访问Velquo官方网站\">velquo.example</span></a> "
              "2010-08-08 11:11:11</div>"},
-        {60, "<iframe id=\"ifr\" src=\"" + site +
+        {61, "<iframe id=\"ifr\" src=\"" + site +
                  "/inc/help.html?V=2.7&T=2009.12.16\" scrolling=\"no\" frameborder=\"0\"></iframe>"},
-        {63, "</html>"},
+        {64, "</html>"},
     };
     for (const auto& [number, text] : expected)
         EXPECT_EQ(lines[static_cast<size_t>(number - 1)], text) << number;
@@ -116,10 +117,10 @@ TEST(CompletionReport, ReplacesPlaceholdersInOrderAndEscapesTheFolder) {
     };
     for (const auto& c : cases) {
         const std::vector<std::string> lines = FillReportTemplate(c.folder, 3, c.time);
-        ASSERT_EQ(lines.size(), 63u);
-        EXPECT_NE(lines[52].find(c.line53), std::string::npos) << c.folder;
-        EXPECT_EQ(lines[55], "已保存到 " + c.line56 + " 【<a href=\".\">点此查看</a>】<br/>");
-        EXPECT_EQ(lines[56].substr(lines[56].size() - c.line57tail.size()), c.line57tail) << c.folder;
+        ASSERT_EQ(lines.size(), 64u);
+        EXPECT_NE(lines[53].find(c.line53), std::string::npos) << c.folder;
+        EXPECT_EQ(lines[56], "已保存到 " + c.line56 + " 【<a href=\".\">点此查看</a>】<br/>");
+        EXPECT_EQ(lines[57].substr(lines[57].size() - c.line57tail.size()), c.line57tail) << c.folder;
     }
 }
 
@@ -156,6 +157,62 @@ TEST(CompletionReport, AFileThatCannotBeWrittenStopsBeforeTheList) {
     EXPECT_TRUE(list.Empty());
     EXPECT_TRUE(list.PopupItemsEnabled());
     EXPECT_TRUE(services.shell.Files.empty());
+}
+
+TEST(CompletionReport, NamesFailedAndDamagedPicturesAfterTheSummary) {
+    VELQUO_REQUIRE_PROGRAM("iconv");
+    test::TempDir dir;
+    const std::string file = ReportFileIn(Utf8FromPath(dir.Path()));
+    JobOutcome outcome;
+    outcome.Failed = {{"/in/a&b<c>.jpg", Status::UnknownImageFormat, 0, {}},
+                      {"/in/gone\n.jpg", Status::FileNotFound, 2, {}}};
+    outcome.Damaged = {"/in/cut.jpg"};
+    ImageList list(ListKind::Compress);
+    Services services;
+    WriteCompletionReport(list, "/out", 5, file, services.Get(), outcome);
+
+    const std::vector<std::string> lines = DecodedLines(PathFromUtf8(file));
+    ASSERT_EQ(lines.size(), 64u + 6u);
+    const std::vector<std::string> around(lines.begin() + 53, lines.begin() + 61);
+    EXPECT_EQ(around, (std::vector<std::string>{
+                          "<b>Velquo恭喜您，共5张图片处理成功！</b>",
+                          "<br/>",
+                          "<b>共2张图片未能处理：</b><br/>",
+                          "/in/a&amp;b&lt;c&gt;.jpg　无法识别的图片格式 (UnknownImageFormat)<br/>",
+                          "/in/gone&#10;.jpg　找不到文件 (FileNotFound)<br/>",
+                          "<br/>",
+                          "/in/cut.jpg　图片已损坏，已尽量处理<br/>",
+                          "<br/>",
+                      }));
+    EXPECT_EQ(lines.back(), "</html>");
+
+    // The result lines gain the count of failures after their heading; it reopens the report.
+    const std::vector<std::string> expected = {"",
+                                               "⊕处理完毕，详情请查看日志文件！",
+                                               "⊕2张图片未能处理，详情请查看日志文件！",
+                                               "　" + file + " (双击这里查看)",
+                                               "",
+                                               "",
+                                               "⊕官方网站",
+                                               UnpackText(packed::SiteEntryText)};
+    EXPECT_EQ(list.Lines(), expected);
+    list.SetCurrentLine(2);
+    ReportPaths reports{file, ""};
+    EXPECT_TRUE(OpenReportFromResultLine(list, reports, services.shell));
+    EXPECT_EQ(services.shell.Files, (std::vector<std::string>{file, file}));
+}
+
+TEST(CompletionReport, OnlyDamagedPicturesAddNoResultLine) {
+    JobOutcome outcome;
+    outcome.Damaged = {"/in/cut.jpg"};
+    EXPECT_EQ(ResultLines("/r.html", 0).size(), 7u);
+    const std::vector<std::string> lines = OutcomeLines(outcome);
+    EXPECT_EQ(lines, (std::vector<std::string>{"<br/>", "/in/cut.jpg　图片已损坏，已尽量处理<br/>"}));
+    EXPECT_TRUE(OutcomeLines(JobOutcome{}).empty());
+    // With nothing to name, the report is the filled template.
+    std::string plain;
+    for (const std::string& line : FillReportTemplate("/out", 3, "now")) plain += line + "\r\n";
+    EXPECT_EQ(ReportBytes("/out", 3, "now", JobOutcome{}), GbkForHtml(plain));
 }
 
 TEST(GbkForHtml, KeepsWhatGbkCannotHoldAsCharacterReferences) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "services/Dialogs.h"
 #include "services/Clock.h"
+#include "services/Dialogs.h"
 #include "services/MessagePump.h"
 #include "services/Shell.h"
 
@@ -27,7 +27,9 @@ public:
         Messages.push_back({std::string(text), std::string(caption)});
     }
     std::vector<std::string> OpenPictures() override { return Chosen; }
-    std::optional<std::string> PickFolder(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
 
     std::vector<Message> Messages;
     std::vector<std::string> Chosen;  // what the open dialog returns; empty is a cancel

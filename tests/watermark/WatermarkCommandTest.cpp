@@ -82,9 +82,11 @@ TEST_F(WatermarkCommand, AFailingPictureIsReportedAndTheOthersGoOn) {
     const auto result =
         Run({"--mark", P("mark.png"), "--out", P("out"), P("a.png"), P("b.png"), P("gone.png"), P("c.png")});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Errors.find(P("b.png") + ": Gdiplus Error: UnknownImageFormat"), std::string::npos)
+    EXPECT_NE(result.Errors.find(P("b.png") + ": not a JPEG, BMP or PNG picture (UnknownImageFormat)\n"),
+              std::string::npos)
         << result.Errors;
-    EXPECT_NE(result.Errors.find(P("gone.png") + ": Gdiplus Error: FileNotFound"), std::string::npos)
+    EXPECT_NE(result.Errors.find(P("gone.png") + ": cannot read: no such file (FileNotFound)\n"),
+              std::string::npos)
         << result.Errors;
     EXPECT_TRUE(IsJpeg("out/a_Velquo水印.png"));
     EXPECT_TRUE(IsJpeg("out/c_Velquo水印.png"));
@@ -98,7 +100,10 @@ TEST_F(WatermarkCommand, AnUnreadableWatermarkFailsEveryPictureWithoutOutput) {
     test::WriteBytes(dir_ / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
     const auto result = Run({"--mark", P("broken.png"), "--out", P("out"), P("a.png")});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Errors.find("Gdiplus Error: "), std::string::npos) << result.Errors;
+    EXPECT_NE(
+        result.Errors.find(P("a.png") + ": damaged picture data, nothing could be decoded (GenericError)"),
+        std::string::npos)
+        << result.Errors;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 1) << "only the report";
 }
@@ -114,16 +119,29 @@ TEST_F(WatermarkCommand, AFolderAddsItsPictures) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "two_Velquo水印.png"));
 }
 
-// Pictures are taken last to first, as the window's run takes its list, so of two pictures with
-// the same name the one named first is the one that stays.
-TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheFirstNamedStays) {
+// Pictures are taken last to first, as the window's run takes its list: of two pictures with the
+// same name the one named last keeps the name, the other is numbered; both are written.
+TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheEarlierNamedIsNumbered) {
     std::filesystem::create_directory(dir_ / "a");
     std::filesystem::create_directory(dir_ / "b");
     test::SavePng(Filled(10, 10, Black), dir_ / "a" / "p.png");
     test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "b" / "p.png");
     const auto ordered = Run({"--mark", P("mark.png"), "--out", P("out"), P("a/p.png"), P("b/p.png")});
     ASSERT_EQ(ordered.ExitCode, 0) << ordered.Errors;
-    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 3);
+    EXPECT_NEAR(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 128, 3);
+    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印 (2).png").At(0, 0)), 3);
+}
+
+// Outputs written beside their sources never replace one of them.
+TEST_F(WatermarkCommand, AnOutputNamedLikeASourceLeavesTheSourceAlone) {
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "a_Velquo水印.png");
+    const std::vector<uint8_t> before = test::ReadBytes(dir_ / "a_Velquo水印.png");
+    const auto result = Run({"--mark", P("mark.png"), "--out", P(""), P("a.png"), P("a_Velquo水印.png")});
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(test::ReadBytes(dir_ / "a_Velquo水印.png"), before);
+    EXPECT_TRUE(IsJpeg("a_Velquo水印 (2).png"));
+    EXPECT_TRUE(IsJpeg("a_Velquo水印_Velquo水印.png"));
 }
 
 TEST_F(WatermarkCommand, AMissingWatermarkIsAUsageErrorWithTheWindowsMessage) {

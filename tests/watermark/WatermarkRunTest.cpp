@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "WatermarkTestSupport.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
+#include "imaging/JpegWriter.h"
 #include "imaging/Status.h"
 #include "lists/HelpLines.h"
 #include "lists/ImageEntry.h"
@@ -130,8 +133,8 @@ protected:
     }
     std::string ReportFile() const { return Utf8FromPath(dir_ / "out" / "图片说明.html"); }
     // The report's bytes as the template gives them for folder text and count.
-    std::string ExpectedReport(const std::string& folderText, int count) {
-        return ReportBytes(folderText, count, clock_.LocalDateTimeText());
+    std::string ExpectedReport(const std::string& folderText, int count, const JobOutcome& outcome = {}) {
+        return ReportBytes(folderText, count, clock_.LocalDateTimeText(), outcome);
     }
     std::string ReportOnDisk() const {
         const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / "out" / "图片说明.html");
@@ -207,7 +210,7 @@ TEST_F(WatermarkRunTest, OpacityAndPositionAreReadAfreshForEveryPicture) {
     }
 }
 
-TEST_F(WatermarkRunTest, ALineWhoseFileIsGoneIsRemovedWithoutOutputAndCounted) {
+TEST_F(WatermarkRunTest, ALineWhoseFileIsGoneIsRemovedWithoutOutputAndNamed) {
     AddPictures({"a.png", "gone.png", "c.png"});
     fs::create_directory(dir_ / "in" / "folder.png");
     AddChosenFiles(list_, {In("folder.png")}, {});  // a folder is no file to watermark
@@ -218,12 +221,55 @@ TEST_F(WatermarkRunTest, ALineWhoseFileIsGoneIsRemovedWithoutOutputAndCounted) {
     EXPECT_TRUE(fs::exists(Output("c.png")));
     EXPECT_FALSE(fs::exists(Output("gone.png")));
     EXPECT_FALSE(fs::exists(Output("folder.png")));
-    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 4));
+    JobOutcome outcome;
+    outcome.Failed = {{In("gone.png"), Status::FileNotFound, ENOENT, {}},
+                      {In("folder.png"), Status::FileNotFound, ENOENT, {}}};
+    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 2, outcome));
+    EXPECT_EQ(list_.Lines(), ResultLines(ReportFile(), 2));
+}
+
+// A damaged source that still decodes is watermarked, counted and flagged in the report.
+TEST_F(WatermarkRunTest, ADamagedSourceIsWrittenAndFlagged) {
+    AddPictures({"a.png"});
+    std::vector<uint8_t> cut = EncodeJpeg(test::TestPattern(64, 64, 3), {90, false});
+    cut.resize(cut.size() / 2);
+    test::WriteBytes(dir_ / "in" / "cut.jpg", cut);
+    AddChosenFiles(list_, {In("cut.jpg")}, {});
+
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(fs::exists(Output("cut.jpg")));
+    JobOutcome outcome;
+    outcome.Damaged = {In("cut.jpg")};
+    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 2, outcome));
     EXPECT_EQ(list_.Lines(), ResultLines(ReportFile()));
 }
 
-// Help, link and result lines name no file: every one is removed and counted, no picture is made,
-// and the report is still written.
+// Outputs of one run never land on each other nor on one of its sources; the later one (from the
+// bottom up) is numbered.
+TEST_F(WatermarkRunTest, SameOutputNamesAreNumberedAndSourcesKept) {
+    fs::create_directory(dir_ / "in2");
+    test::SavePng(Filled(16, 16, Black), dir_ / "in2" / "a.png");
+    AddPictures({"a.png", "a.bmp", "a_Velquo水印.png"});
+    AddChosenFiles(list_, {Utf8FromPath(dir_ / "in2" / "a.png")}, {});
+    controls_.Folder = Utf8FromPath(dir_ / "in");  // the outputs go beside the sources
+    std::map<fs::path, std::vector<uint8_t>> before;
+    for (const auto& entry : fs::directory_iterator(dir_ / "in"))
+        before[entry.path()] = test::ReadBytes(entry.path());
+
+    ASSERT_TRUE(Run());
+    for (const auto& [path, bytes] : before) EXPECT_EQ(test::ReadBytes(path), bytes) << path;
+    const fs::path in = dir_ / "in";
+    // From the bottom: in2/a.png, a_Velquo水印.png, a.bmp, a.png.
+    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印 (2).png")));
+    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印_Velquo水印.png")));
+    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印.bmp")));
+    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印 (3).png")));
+    const std::vector<uint8_t> report = test::ReadBytes(in / PathFromUtf8("图片说明.html"));
+    EXPECT_EQ(std::string(report.begin(), report.end()), ExpectedReport(controls_.Folder, 4));
+}
+
+// Help, link and result lines name no file: every one is removed, none counts as a picture, none
+// as a failure, and the report is still written.
 TEST_F(WatermarkRunTest, AListWithoutEntriesIsEmptiedIntoAReport) {
     ShowStartupLines(list_);
     for (const std::string line : {"x.", "", "."}) list_.Append(line);
@@ -231,7 +277,8 @@ TEST_F(WatermarkRunTest, AListWithoutEntriesIsEmptiedIntoAReport) {
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), {}), 1) << "only the report";
-    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, count));
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 0));
     EXPECT_EQ(list_.Lines(), ResultLines(ReportFile()));
 }
 

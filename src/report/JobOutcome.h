@@ -1,0 +1,32 @@
+#pragma once
+// What became of a job's pictures beyond the count written: the ones that failed, with their
+// reason, and the damaged ones that were written as far as they could be decoded. The report and
+// the result lines name them; with nothing in either, both read as they always have.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imaging/Status.h"
+
+namespace velquo {
+
+struct PictureFailure {
+    std::string SourcePath;
+    Status Reason = Status::GenericError;
+    int SystemError = 0;  // the system's error code (errno) behind it, 0 for none
+    std::string Detail;   // the error's own text where it says more than the status, else empty
+};
+
+struct JobOutcome {
+    std::vector<PictureFailure> Failed;
+    std::vector<std::string> Damaged;  // source paths, written all the same
+};
+
+// How the report names a damaged source.
+inline constexpr std::string_view DamagedNote = "图片已损坏，已尽量处理";
+
+// The reason for a failed picture in plain Chinese words, without the status name.
+std::string_view ChineseReason(Status status);
+
+}  // namespace velquo

@@ -1,20 +1,30 @@
 #include "cli/WatermarkCommand.h"
 
+#include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <set>
 
 #include "cli/Arguments.h"
+#include "cli/CommandHelp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/PathIntake.h"
-#include "cli/Progress.h"
+#include "cli/PathListFile.h"
+#include "cli/RunTally.h"
+#include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
+#include "cli/StopSignals.h"
 #include "compress/BatchSettings.h"
 #include "files/OutputFolder.h"
+#include "files/Paths.h"
 #include "imaging/Status.h"
 #include "report/CompletionReport.h"
+#include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"
-#include "watermark/WatermarkLinePath.h"
+#include "watermark/WatermarkOutputName.h"
 #include "watermark/WatermarkPicture.h"
+#include "watermark/WatermarkPool.h"
 #include "watermark/WatermarkRun.h"
 
 namespace velquo {
@@ -54,18 +64,44 @@ std::string ErrorText(const std::exception_ptr& error) {
 }  // namespace
 
 int RunWatermarkCommand(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(args, {"--mark", "--position", "--opacity", "--out"});
-    FixedWatermarkControls controls = Controls(parsed);
-    ImageList list(ListKind::Watermark);
-    AddCommandLinePaths(list, parsed.Paths);
-    const int total = list.Count();
-    const std::string folder = controls.OutputFolderText();
-
-    Progress progress(total);
-    if (total == 0) {
-        progress.Summary("velquo: no pictures to watermark");
+    if (AsksForHelp(args)) {
+        std::fputs(WatermarkHelp, stdout);
         return ExitAllWritten;
     }
+    StopSignals signals;  // before any other thread
+    const ParsedArguments parsed = ParseArguments(
+        args, WithScaleOptions({"--mark", "--position", "--opacity", "--out"}), ScaleFlagNames());
+    const ScaleOptions scale = ReadScaleOptions(parsed);
+    FixedWatermarkControls controls = Controls(parsed);
+    ResultsFile results(scale.ResultsFile);
+
+    std::vector<std::string> paths = parsed.Paths;
+    if (scale.FromFile) {
+        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
+        paths.insert(paths.end(), listed.begin(), listed.end());
+    }
+    const std::string folder = controls.OutputFolderText();
+    const std::string outputDir = WithTrailingSeparator(folder);
+    const std::vector<SourcePicture> pictures = CollectSourcePictures(paths, outputDir, scale.Recursive);
+    const int total = static_cast<int>(pictures.size());
+    RunTally tally(total, results, "watermarked", folder);
+
+    std::vector<WatermarkItem> items;
+    for (const SourcePicture& picture : pictures) {
+        const std::string output = WatermarkOutputPath(picture.Path, picture.OutputFolder);
+        std::error_code error;
+        if (scale.SkipExisting && std::filesystem::exists(PathFromUtf8(output), error)) {
+            tally.Skipped(picture.Path, output);
+            continue;
+        }
+        items.push_back({picture.Path, picture.OutputFolder});
+    }
+    tally.StartProgress();
+    if (total == 0) {
+        std::fputs("velquo: no pictures to watermark\n", stderr);
+        return ExitAllWritten;
+    }
+    if (items.empty()) return tally.Finish(signals);
 
     ConsoleDialogs dialogs;
     ReportPaths reports;
@@ -73,44 +109,54 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     try {
         settings = StartWatermarkRun(controls, reports, dialogs);
     } catch (const FolderError& error) {
-        progress.Fail(folder, error.what());
-        return ExitSomeFailed;
+        tally.FailedStep(folder, error.what());
+        return tally.Finish(signals);
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
+    std::set<std::string> made = {settings->OutputFolder};
+    for (const WatermarkItem& item : items) {
+        if (!made.insert(item.OutputFolder).second) continue;
+        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
+        std::filesystem::create_directories(PathFromUtf8(item.OutputFolder), ignored);
+    }
 
-    // The window's run, line by line from the bottom, except that a failing picture is reported and
-    // passed over instead of ending the run.
-    int failed = 0;
-    for (int index = total - 1; index >= 0; --index) {
-        const std::string source = WatermarkLinePath(list.Line(index));
+    WatermarkSettings picture;
+    picture.WatermarkPath = settings->WatermarkPath;
+    picture.OutputFolder = settings->OutputFolder;
+    picture.OpacityIndex = controls.OpacityIndex();
+    picture.Position = controls.PositionIndex() + 1;
+
+    QueuedMainThread mainThread;
+    signals.PicturesStarting();
+    RunWatermarkPool(
+        items, picture, scale.Jobs, mainThread,
+        [&](const WatermarkOutcome& outcome) {
+            const WatermarkItem& item = items[static_cast<size_t>(outcome.Index)];
+            const std::string output = WatermarkOutputPath(item.Source, item.OutputFolder);
+            if (outcome.Failed)
+                tally.Failed(item.Source, output, outcome.Error, outcome.Milliseconds);
+            else if (!outcome.OutputPath)
+                // The window passes over a line whose file is gone; here the user named it, so say so.
+                tally.Failed(item.Source, output, ImagingError(Status::FileNotFound).what(),
+                             outcome.Milliseconds);
+            else
+                tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds);
+        },
+        &signals.Requested());
+
+    if (!scale.NoReport && signals.Signal() == 0) {
+        SilentShell shell;
+        IdleMessagePump pump;
+        SystemClock clock;
+        ImageList done(ListKind::Watermark);
         try {
-            // The window passes over a line whose file is gone; here the user named it, so say so.
-            if (!WatermarkListLine(list, index, *settings, controls)) {
-                ++failed;
-                progress.Fail(source, ImagingError(Status::FileNotFound).what());
-            }
+            WriteCompletionReport(done, settings->FolderText, static_cast<int>(items.size()),
+                                  reports.WatermarkReportPath, ReportServices{shell, pump, clock});
         } catch (...) {
-            ++failed;
-            progress.Fail(source, ErrorText(std::current_exception()));
-            list.Delete(index);
+            tally.FailedStep(reports.WatermarkReportPath, ErrorText(std::current_exception()));
         }
-        progress.Advance();
     }
-
-    SilentShell shell;
-    IdleMessagePump pump;
-    SystemClock clock;
-    bool reportWritten = true;
-    try {
-        WriteCompletionReport(list, settings->FolderText, total, reports.WatermarkReportPath,
-                              ReportServices{shell, pump, clock});
-    } catch (...) {
-        reportWritten = false;
-        progress.Fail(reports.WatermarkReportPath, ErrorText(std::current_exception()));
-    }
-    progress.Summary("velquo: watermarked " + std::to_string(total - failed) + " of " +
-                     std::to_string(total) + " pictures into " + folder);
-    return failed == 0 && reportWritten ? ExitAllWritten : ExitSomeFailed;
+    return tally.Finish(signals);
 }
 
 }  // namespace velquo

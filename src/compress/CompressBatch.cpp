@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
-#include "services/QueuedMainThread.h"
+#include "compress/ContinuousWorkers.h"
+#include "compress/GroupedWorkers.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"
+#include "services/QueuedMainThread.h"
 #include "text/SiteDomain.h"
 
 namespace velquo {
@@ -56,15 +58,20 @@ bool CompressBatch::Start(const BatchSettings& settings) {
     for (const std::string& line : list_.Lines()) {
         CompressJob job;
         job.SourcePath = ImageEntryPath(line);
-        job.OutputDir = settings_.OutputDir;
+        job.OutputDir = continuous_ && continuous_->OutputDirOf ? continuous_->OutputDirOf(job.SourcePath)
+                                                                : settings_.OutputDir;
         job.JpegQuality = settings_.JpegQuality;
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
         jobs.push_back(std::move(job));
     }
     finishError_ = nullptr;
-    workers_ = std::make_unique<GroupedWorkers>(std::move(jobs), services_.mainThread,
-                                                [this](MyThread& worker) { WorkerDone(worker); });
+    auto workerDone = [this](MyThread& worker) { WorkerDone(worker); };
+    if (continuous_)
+        workers_ = std::make_unique<ContinuousWorkers>(std::move(jobs), services_.mainThread, workerDone,
+                                                       continuous_->Jobs, continuous_->StopRequested);
+    else
+        workers_ = std::make_unique<GroupedWorkers>(std::move(jobs), services_.mainThread, workerDone);
     workers_->SetWorkerStarting([this](int position) {
         FocusLastEntry();
         if (events_.WorkerStarted) events_.WorkerStarted(position);
@@ -88,8 +95,9 @@ void CompressBatch::Finish() {
         if (events_.ButtonsEnabled) events_.ButtonsEnabled(true);
         list_.Clear();
         services_.pump.Pause(30);
-        WriteCompletionReport(list_, settings_.OutputFolder, TotalCount(), reports_.ReportPath,
-                              ReportServices{services_.shell, services_.pump, services_.clock});
+        if (!continuous_ || continuous_->WriteReport)
+            WriteCompletionReport(list_, settings_.OutputFolder, TotalCount(), reports_.ReportPath,
+                                  ReportServices{services_.shell, services_.pump, services_.clock});
     } catch (...) {
         finishError_ = std::current_exception();
     }

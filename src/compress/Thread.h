@@ -22,12 +22,17 @@ public:
     // itself: no reference to it stays valid after its hook has returned. With a turn, it waits
     // for that turn before its work and gives it up before its hook.
     static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn = {});
+    // As Create, except that when the system gives no thread the picture fails with that reason:
+    // its turn is given up and its hook runs at once, on the calling (main) thread.
+    static void CreateOrFail(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
 
     const CompressJob& Job() const { return job_; }
     const std::string& OutputPath() const { return outputPath_; }
     // The text of the error that ended the picture, empty when it was written.
     const std::string& FatalError() const { return fatalError_; }
     bool Failed() const { return failed_; }
+    // How long the picture's own work took (after its turn came), in milliseconds.
+    double Milliseconds() const { return milliseconds_; }
 
     // Workers that are still at work or waiting for their hook to run.
     static int AliveCount();
@@ -37,6 +42,7 @@ public:
 
 private:
     MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
+    static void Launch(std::shared_ptr<MyThread> worker);
     void Execute();
     void Run();
 
@@ -47,6 +53,7 @@ private:
     std::string outputPath_;
     std::string fatalError_;
     bool failed_ = false;
+    double milliseconds_ = 0;
 };
 
 }  // namespace velquo

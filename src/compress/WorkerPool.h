@@ -1,0 +1,54 @@
+#pragma once
+// A continuous pool: at most `jobs` workers at work, and the moment one ends the next starts. There
+// is no group to wait for, so no core idles while pictures remain. Which picture is next is
+// CoreTurns' choice: the costliest waiting one whose decoding memory fits beside the running ones.
+// A worker is started only once its turn is granted, so the threads alive never outnumber the jobs
+// however many pictures there are. Everything here runs on the main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compress/CoreTurns.h"
+
+namespace velquo {
+
+class WorkerPool {
+public:
+    // Starts the worker for index, handing it its turn, already granted. Throws when the system
+    // gives no thread.
+    using StartWorker = std::function<void(int index, CoreTurn turn)>;
+    // A worker could not be started; the pool has counted it as ended. Main thread.
+    using StartFailed = std::function<void(int index, const std::string& reason)>;
+
+    // One need per picture; jobs below 1 count as 1.
+    WorkerPool(const std::vector<CoreTurns::Need>& needs, int jobs, StartWorker start, StartFailed failed);
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Starts the first workers. With no pictures the pool is finished at once.
+    void Start() { StartGranted(); }
+    // A worker the pool started has ended (its turn already given up); call from its hook.
+    void CountEnded() { ++doneCount_; }
+    // Starts the workers whose turns have been granted since; call after CountEnded.
+    void StartGranted();
+    // No worker starts any more; those at work run to their end.
+    void Stop() { stopped_ = true; }
+
+    bool Stopped() const { return stopped_; }
+    int TotalCount() const { return totalCount_; }
+    int DoneCount() const { return doneCount_; }
+    bool Finished() const { return doneCount_ >= totalCount_; }
+
+private:
+    std::shared_ptr<CoreTurns> turns_;
+    StartWorker start_;
+    StartFailed failed_;
+    int totalCount_;
+    int doneCount_ = 0;
+    bool stopped_ = false;
+    bool starting_ = false;
+};
+
+}  // namespace velquo

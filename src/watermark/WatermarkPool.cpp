@@ -1,0 +1,110 @@
+#include "watermark/WatermarkPool.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "compress/WorkEstimate.h"
+#include "compress/WorkerPool.h"
+#include "services/QueuedMainThread.h"
+
+namespace velquo {
+
+namespace {
+
+// Threads that have not ended yet; shared with them, so the last one can still touch it after the
+// run has returned.
+struct LiveThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+WatermarkOutcome WatermarkOne(int index, const WatermarkItem& item, WatermarkSettings settings) {
+    WatermarkOutcome outcome;
+    outcome.Index = index;
+    settings.OutputFolder = item.OutputFolder;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        outcome.OutputPath = WatermarkPicture(item.Source, settings);
+    } catch (const std::exception& error) {
+        outcome.Failed = true;
+        outcome.Error = error.what();
+    } catch (...) {
+        outcome.Failed = true;
+        outcome.Error = "unknown error";
+    }
+    outcome.Milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+}  // namespace
+
+void RunWatermarkPool(const std::vector<WatermarkItem>& items, const WatermarkSettings& settings, int jobs,
+                      QueuedMainThread& mainThread,
+                      const std::function<void(const WatermarkOutcome&)>& onEnded,
+                      const std::atomic<bool>* stopRequested) {
+    std::vector<CoreTurns::Need> needs;
+    needs.reserve(items.size());
+    for (const WatermarkItem& item : items) {
+        const SourceEstimate estimate = EstimateSource(item.Source);
+        needs.push_back({estimate.Work, estimate.WholePictureBytes});
+    }
+    auto threads = std::make_shared<LiveThreads>();
+    int running = 0;  // started and their hook not yet run; main thread only
+    std::unique_ptr<WorkerPool> pool;
+
+    const auto ended = [&](const WatermarkOutcome& outcome) {
+        --running;
+        pool->CountEnded();
+        onEnded(outcome);
+        if (stopRequested != nullptr && stopRequested->load()) pool->Stop();
+        pool->StartGranted();
+    };
+    const auto start = [&](int index, CoreTurn turn) {
+        {
+            std::lock_guard lock(threads->mutex);
+            ++threads->count;
+        }
+        ++running;
+        try {
+            std::thread([&, threads, index, turn = std::move(turn)]() mutable {
+                const WatermarkOutcome outcome =
+                    WatermarkOne(index, items[static_cast<size_t>(index)], settings);
+                turn.Release();
+                try {
+                    mainThread.RunAndWait([&] { ended(outcome); });
+                } catch (...) {
+                    // The hook's own failure is the main thread's business; the worker just ends.
+                }
+                std::lock_guard lock(threads->mutex);
+                --threads->count;
+                threads->ended.notify_all();
+            }).detach();
+        } catch (...) {
+            --running;
+            std::lock_guard lock(threads->mutex);
+            --threads->count;
+            throw;
+        }
+    };
+    const auto noThread = [&](int index, const std::string& reason) {
+        WatermarkOutcome outcome;
+        outcome.Index = index;
+        outcome.Failed = true;
+        outcome.Error = reason;
+        onEnded(outcome);
+    };
+
+    pool = std::make_unique<WorkerPool>(needs, jobs, start, noThread);
+    if (stopRequested != nullptr && stopRequested->load()) pool->Stop();
+    pool->Start();
+    while (running > 0) mainThread.WaitAndProcess();
+    std::unique_lock lock(threads->mutex);
+    threads->ended.wait(lock, [&] { return threads->count == 0; });
+}
+
+}  // namespace velquo

@@ -2,8 +2,9 @@
 // A continuous pool: at most `jobs` workers at work, and the moment one ends the next starts. There
 // is no group to wait for, so no core idles while pictures remain. Which picture is next is
 // CoreTurns' choice: the costliest waiting one whose decoding memory fits beside the running ones.
-// A worker is started only once its turn is granted, so the threads alive never outnumber the jobs
-// however many pictures there are. Everything here runs on the main thread.
+// A worker's thread is made only once its turn is granted, so however many pictures there are, the
+// threads number the jobs at work plus those that have done theirs and wait for their hook.
+// Everything here runs on the main thread.
 
 #include <functional>
 #include <memory>

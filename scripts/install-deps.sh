@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev
   # tests and their oracles
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
+  # the scale-out recipes: GNU parallel runs one, YAML checks the Kubernetes Job
+  parallel python3-yaml
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # window at run time, and a display for window tests that want a real one

@@ -47,10 +47,14 @@ void RunWatermarkPool(const std::vector<WatermarkItem>& items, const WatermarkSe
                       QueuedMainThread& mainThread,
                       const std::function<void(const WatermarkOutcome&)>& onEnded,
                       const std::atomic<bool>* stopRequested) {
+    // The pool's picture p is item count - 1 - p: among pictures of equal cost the run goes from the
+    // last up, as the window's run takes its list.
+    const int count = static_cast<int>(items.size());
+    const auto itemAt = [&](int position) { return count - 1 - position; };
     std::vector<CoreTurns::Need> needs;
     needs.reserve(items.size());
-    for (const WatermarkItem& item : items) {
-        const SourceEstimate estimate = EstimateSource(item.Source);
+    for (int p = 0; p < count; ++p) {
+        const SourceEstimate estimate = EstimateSource(items[static_cast<size_t>(itemAt(p))].Source);
         needs.push_back({estimate.Work, estimate.WholePictureBytes});
     }
     auto threads = std::make_shared<LiveThreads>();
@@ -64,7 +68,8 @@ void RunWatermarkPool(const std::vector<WatermarkItem>& items, const WatermarkSe
         if (stopRequested != nullptr && stopRequested->load()) pool->Stop();
         pool->StartGranted();
     };
-    const auto start = [&](int index, CoreTurn turn) {
+    const auto start = [&](int position, CoreTurn turn) {
+        const int index = itemAt(position);
         {
             std::lock_guard lock(threads->mutex);
             ++threads->count;
@@ -91,9 +96,9 @@ void RunWatermarkPool(const std::vector<WatermarkItem>& items, const WatermarkSe
             throw;
         }
     };
-    const auto noThread = [&](int index, const std::string& reason) {
+    const auto noThread = [&](int position, const std::string& reason) {
         WatermarkOutcome outcome;
-        outcome.Index = index;
+        outcome.Index = itemAt(position);
         outcome.Failed = true;
         outcome.Error = reason;
         onEnded(outcome);

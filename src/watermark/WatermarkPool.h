@@ -30,9 +30,10 @@ struct WatermarkItem {
 };
 
 // Watermarks every item with settings (its own output folder in place of theirs), at most jobs at once, the
-// costliest first as far as the decoders' memory allowance lets them. onEnded runs on the main thread for
-// each picture as it ends, a picture that got no thread included. Returns when every picture has ended or,
-// once stopRequested holds true, when the ones at work have; every thread it made has ended by then.
+// costliest first as far as the decoders' memory allowance lets them, from the last item up among equals.
+// onEnded runs on the main thread for each picture as it ends, a picture that got no thread included. Returns
+// when every picture has ended or, once stopRequested holds true, when the ones at work have; every thread it
+// made has ended by then.
 void RunWatermarkPool(const std::vector<WatermarkItem>& items, const WatermarkSettings& settings, int jobs,
                       QueuedMainThread& mainThread,
                       const std::function<void(const WatermarkOutcome&)>& onEnded,

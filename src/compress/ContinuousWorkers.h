@@ -48,7 +48,8 @@ private:
     std::unique_ptr<WorkerPool> pool_;
 };
 
-// The number of pictures at work at once when none is asked for: one per core.
+// The number of pictures at work at once when none is asked for: one per core this process may
+// use (its processor affinity and its container's CPU limit count, where the system tells them).
 int DefaultJobs();
 
 }  // namespace velquo

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "imaging/DecodeMemoryBudget.h"
-
 namespace velquo {
 
 WorkerPool::WorkerPool(const std::vector<CoreTurns::Need>& needs, int jobs, StartWorker start,
                        StartFailed failed)
-    : turns_(std::make_shared<CoreTurns>(needs, std::max(jobs, 1), DecodeMemoryBudget::SharedBytes)),
+    : turns_(std::make_shared<CoreTurns>(needs, std::max(jobs, 1), MemoryAllowance)),
       start_(std::move(start)),
       failed_(std::move(failed)),
       totalCount_(static_cast<int>(needs.size())) {}

@@ -6,6 +6,7 @@
 // threads number the jobs at work plus those that have done theirs and wait for their hook.
 // Everything here runs on the main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,14 @@ namespace velquo {
 
 class WorkerPool {
 public:
+    // The decoders' memory the workers at work may hold together: below the process-wide allowance
+    // (DecodeMemoryBudget), since a pool keeps its places filled to the end and so meets every pair
+    // of large progressive pictures that fits, where groups met few of them. 96 MiB takes the
+    // largest photos of the corpus (a 16-megapixel 4:4:4 progressive JPEG holds 96 MiB of
+    // coefficients) beside any baseline one, whose rows stream, and keeps two large progressive
+    // ones apart; the other core works on smaller pictures meanwhile.
+    static constexpr uint64_t MemoryAllowance = uint64_t{96} << 20;
+
     // Starts the worker for index, handing it its turn, already granted. Throws when the system
     // gives no thread.
     using StartWorker = std::function<void(int index, CoreTurn turn)>;

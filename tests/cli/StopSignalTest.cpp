@@ -88,22 +88,33 @@ TEST(VelquoStopSignals, SigtermThenSkipExistingCompletesTheRun) {
 
 TEST(VelquoStopSignals, ASecondSigintEndsAtOnceLeavingNoTemporaryFile) {
     test::TempDir dir;
-    const fs::path in = MakeSlowWork(dir, 16);
+    const fs::path in = dir / "in";
+    fs::create_directories(in);
+    // Pictures that take a good second each at full size: the second signal comes while the
+    // first one's picture is still at work.
+    for (int i = 0; i < 2; ++i) test::WriteTestJpeg(in / ("huge" + std::to_string(i) + ".jpg"), 8000, 5000);
     const fs::path out = dir / "out";
-    test::RunningVelquo run({"compress", "--jobs", "2", "--out", out.string(), in.string()},
-                            dir / "errors.txt");
-    ASSERT_TRUE(test::WaitForFiles(out, Compressed, 1, 60000));
+    test::RunningVelquo run(
+        {"compress", "--jobs", "1", "--percent", "100", "--out", out.string(), in.string()},
+        dir / "errors.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run.Signal(SIGINT);
     // Apart, so that they arrive as two signals and not one pending.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     run.Signal(SIGINT);
     EXPECT_EQ(run.Wait(), 130);
-    EXPECT_EQ(test::TemporaryFilesUnder(out), std::vector<std::string>{});
-    // Every output there is whole.
-    for (const auto& entry : fs::directory_iterator(out)) {
-        const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/null", entry.path().string()});
-        EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
-    }
+    const auto bytes = test::ReadBytes(dir / "errors.txt");
+    const std::string errors(bytes.begin(), bytes.end());
+    EXPECT_NE(errors.find("velquo: stopped by SIGINT"), std::string::npos) << errors;
+    // Ended at once: the picture at work was abandoned, so no summary was printed.
+    EXPECT_EQ(errors.find("compressed"), std::string::npos) << errors;
+    EXPECT_EQ(test::TemporaryFilesUnder(dir.Path()), std::vector<std::string>{});
+    // Whatever output is there is whole.
+    if (fs::exists(out))
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/null", entry.path().string()});
+            EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
+        }
 }
 
 TEST(VelquoStopSignals, WatermarkStopsTheSameWay) {

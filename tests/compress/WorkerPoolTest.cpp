@@ -13,7 +13,6 @@
 #include "compress/ContinuousWorkers.h"
 #include "compress/WorkerPool.h"
 #include "files/FileIo.h"
-#include "imaging/DecodeMemoryBudget.h"
 #include "imaging/JpegWriter.h"
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
@@ -73,7 +72,7 @@ TEST(WorkerPool, KeepsJobsAtWorkAndGivesAFreedPlaceToTheCostliestWaiting) {
 }
 
 TEST(WorkerPool, LargeDecodesDoNotRunBesideEachOtherBeyondTheAllowance) {
-    const uint64_t big = DecodeMemoryBudget::SharedBytes * 3 / 4;
+    const uint64_t big = WorkerPool::MemoryAllowance * 3 / 4;
     ManualPool manual({{90, big}, {80, big}, {10, 0}, {5, 0}}, 3);
     manual.pool->Start();
     // The second large one waits; the small ones fill the places beside the first.

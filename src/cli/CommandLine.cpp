@@ -17,7 +17,8 @@ constexpr const char* Usage =
     "usage:\n"
     "  velquo                                   open the window\n"
     "  velquo compress  [--percent N | --pixels N] [--quality Q] [OPTION]... --out DIR PATH...\n"
-    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [OPTION]... --out DIR PATH...\n"
+    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [OPTION]... --out DIR "
+    "PATH...\n"
     "  velquo COMMAND --help                    every option of a command\n";
 
 using Command = int (*)(const std::vector<std::string>&);

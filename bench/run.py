@@ -4,7 +4,12 @@ by round; prints medians of wall and CPU seconds, peak memory (largest single pr
 and megapixels per second, and each tool's time as a multiple of velquo's.
 
     bench/run.py [--runs N] [--velquo build-bench/velquo] [--exact build-bench/bench/velquo-exact]
-                 [--before OLDER-VELQUO] [--only TOOL,...]
+                 [--before OLDER-VELQUO] [--only TOOL,...] [--tasks 50,1024,watermark]
+                 [--scripts TASK OUT DIR]
+
+TASK is 50, 1024 or watermark (the corpus marked with a PNG in the right bottom corner, velquo
+against ImageMagick's composite two at a time). --scripts writes each tool's command for one task
+and output folder as DIR/TOOL.sh, for timing them side by side with another harness.
 
 Build the tools first: VELQUO_BUILD_DIR=build-bench scripts/build.sh -DVELQUO_BENCH=ON
 -DVELQUO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release; and the corpus: bench/make-corpus.sh.
@@ -26,6 +31,8 @@ parser.add_argument("--velquo", default=os.path.join(HERE, "..", "build-bench", 
 parser.add_argument("--exact", default=os.path.join(HERE, "..", "build-bench", "bench", "velquo-exact"))
 parser.add_argument("--before", help="an older velquo to measure the levers against")
 parser.add_argument("--only", help="comma-separated tool names")
+parser.add_argument("--scripts", nargs=3, metavar=("TASK", "OUT", "DIR"), help="write the commands and exit")
+parser.add_argument("--tasks", default="50,1024", help="comma-separated tasks to time")
 args = parser.parse_args()
 
 corpus = os.path.join(HERE, "corpus")
@@ -33,6 +40,19 @@ files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus))
 sizes = {f: Image.open(f).size for f in files}
 megapixels = sum(w * h for w, h in sizes.values()) / 1e6
 halves = [files[0::2], files[1::2]]  # two processes for the single-threaded tools
+mark = os.path.join(HERE, "out", "mark.png")
+
+
+def make_mark():
+    """A 320x120 translucent PNG: a white panel with a darker band, alpha 0.6."""
+    if os.path.exists(mark):
+        return
+    os.makedirs(os.path.dirname(mark), exist_ok=True)
+    image = Image.new("RGBA", (320, 120), (255, 255, 255, 150))
+    for x in range(320):
+        for y in range(40, 80):
+            image.putpixel((x, y), (30, 60 + x % 120, 160, 200))
+    image.save(mark)
 
 
 def target(path, task):
@@ -53,7 +73,19 @@ def shell_quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
+def watermark_commands(out):
+    q = lambda s: shell_quote(s)
+    return {
+        "velquo": " ".join([q(args.velquo), "watermark", "--mark", q(mark), "--out", q(out), q(corpus)]),
+        "composite": xargs2(
+            [f"composite -gravity southeast {q(mark)} {q(f)} -quality 100 {q(out)}/{q(os.path.basename(f))}"
+             for f in files]),
+    }
+
+
 def commands(task, out):
+    if task == "watermark":
+        return watermark_commands(out)
     size_args = ["--percent", "50"] if task == "50" else ["--pixels", "1024"]
     im_size = "50%" if task == "50" else "1024x1024"
     q = lambda s: shell_quote(s)
@@ -73,6 +105,8 @@ def commands(task, out):
         "pillow-draft": " & ".join(
             f"/usr/bin/python3 {q(HERE + '/pillow_resize.py')} --draft {' '.join(size_args)} --out {q(out)} " + " ".join(map(q, half))
             for half in halves) + " & wait",
+        # The floor: every photo decoded at full size, the two cores kept busy to the end.
+        "full-decode": xargs2([f"djpeg -outfile /dev/null {q(f)}" for f in files]),
         "djpeg|cjpeg": xargs2(
             [f"djpeg -scale {scale_for(f, task)}/8 {q(f)} | cjpeg -quality 90 -dct float > {q(out)}/{os.path.basename(f)}"
              for f in files]),
@@ -105,8 +139,18 @@ def measure(command):
     return float(wall), float(user) + float(system), int(rss) / 1024
 
 
+make_mark()
+if args.scripts:
+    task, out, folder = args.scripts
+    os.makedirs(folder, exist_ok=True)
+    for name, command in commands(task, out).items():
+        with open(os.path.join(folder, name.replace("|", "-") + ".sh"), "w") as script:
+            script.write(f"mkdir -p {shell_quote(out)}\n{command}\n")
+    sys.exit(0)
+
+tasks = args.tasks.split(",")
 results = {}
-for task in ("50", "1024"):
+for task in tasks:
     for round_no in range(args.runs + 1):  # the first round warms the caches and is not counted
         for name, command in commands(task, "OUT").items():
             out = tempfile.mkdtemp(prefix="velquo-bench-")
@@ -117,8 +161,8 @@ for task in ("50", "1024"):
                 results.setdefault((task, name), []).append((wall, cpu, rss, produced))
 
 print(f"corpus: {len(files)} pictures, {megapixels:.0f} megapixels; medians of {args.runs} runs\n")
-for task in ("50", "1024"):
-    title = "50 %, quality 90" if task == "50" else "longer side 1024 px, quality 90"
+for task in tasks:
+    title = {"50": "50 %, quality 90", "1024": "longer side 1024 px, quality 90"}.get(task, task)
     base = statistics.median(r[0] for r in results[(task, "velquo")])
     print(f"## {title}\n")
     print("| tool | wall s | CPU s | peak MiB | pictures/s | MP/s | × velquo | outputs |")

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
   # checks of the installed tree and of the Debian package (scripts/package.sh)
   desktop-file-utils appstream man-db file lintian
+  # the scale-out recipes: GNU parallel runs one, YAML checks the Kubernetes Job
+  parallel python3-yaml
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one

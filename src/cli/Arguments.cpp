@@ -18,7 +18,8 @@ int ParsedArguments::IntegerOr(const std::string& name, int fallback) const {
     return *value;
 }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known) {
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known,
+                               const std::set<std::string>& flags) {
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,8 +32,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
             optionsEnded = true;
             continue;
         }
+        if (flags.count(arg)) {
+            parsed.Flags.insert(arg);
+            continue;
+        }
         std::string name = arg, value;
         if (const size_t equals = arg.find('='); equals != std::string::npos) {
+            if (flags.count(arg.substr(0, equals)))
+                throw UsageError(arg.substr(0, equals) + " takes no value");
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         } else {
@@ -42,8 +49,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
         if (!known.count(name)) throw UsageError("unknown option " + name);
         parsed.Options[name] = value;
     }
-    if (parsed.Paths.empty()) throw UsageError("no picture or folder given");
+    if (parsed.Paths.empty() && !parsed.Get("--from")) throw UsageError("no picture or folder given");
     return parsed;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
 }
 
 }  // namespace velquo

@@ -18,15 +18,22 @@ public:
 
 struct ParsedArguments {
     std::map<std::string, std::string> Options;  // "--percent" -> "50"
+    std::set<std::string> Flags;                 // "--recursive"
     std::vector<std::string> Paths;
 
     std::optional<std::string> Get(const std::string& name) const;
+    bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
     // The option as a whole number, or fallback when absent; UsageError when it is no number.
     int IntegerOr(const std::string& name, int fallback) const;
 };
 
-// Splits args (after the sub-command) into known options, each taking one value, and paths.
-// "--" ends the options. An unknown option, a missing value or no path at all is a UsageError.
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known);
+// Splits args (after the sub-command) into known options, each taking one value, flags, which take
+// none, and paths. "--" ends the options. An unknown option, a missing value, a value given to a
+// flag or no path at all (unless "--from" is given) is a UsageError.
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known,
+                               const std::set<std::string>& flags = {});
+
+// True when args ask for the command's help ("--help" or "-h" before any "--").
+bool AsksForHelp(const std::vector<std::string>& args);
 
 }  // namespace velquo

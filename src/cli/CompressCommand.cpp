@@ -1,14 +1,26 @@
 #include "cli/CompressCommand.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
+#include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
-#include "cli/Progress.h"
+#include "cli/PathListFile.h"
+#include "cli/RunTally.h"
+#include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
+#include "cli/StopSignals.h"
 #include "compress/CompressBatch.h"
+#include "compress/OutputName.h"
 #include "files/OutputFolder.h"
+#include "files/Paths.h"
+#include "lists/PictureIntake.h"
 #include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"
 
@@ -37,23 +49,75 @@ CompressControls Controls(const ParsedArguments& parsed) {
     return controls;
 }
 
+std::string ErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The mirrored folders below the output folder, made before any picture needs one.
+void MakeMirrorFolders(const std::vector<SourcePicture>& pictures, const std::string& outputDir) {
+    std::set<std::string> made = {outputDir};
+    for (const SourcePicture& picture : pictures) {
+        if (!made.insert(picture.OutputFolder).second) continue;
+        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
+        std::filesystem::create_directories(PathFromUtf8(picture.OutputFolder), ignored);
+    }
+}
+
 }  // namespace
 
 int RunCompressCommand(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(args, {"--percent", "--pixels", "--quality", "--out"});
-    const BatchSettings settings = ReadBatchSettings(Controls(parsed));
-    ImageList list(ListKind::Compress);
-    AddCommandLinePaths(list, parsed.Paths);
-    const int total = list.Count();
-    const std::string& folder = settings.OutputFolder;
-
-    Progress progress(total);
-    if (total == 0) {
-        progress.Summary("velquo: no pictures to compress");
+    if (AsksForHelp(args)) {
+        std::fputs(CompressHelpText, stdout);
         return ExitAllWritten;
     }
+    StopSignals signals;  // before any other thread
+    const ParsedArguments parsed = ParseArguments(
+        args, WithScaleOptions({"--percent", "--pixels", "--quality", "--out"}), ScaleFlagNames());
+    const ScaleOptions scale = ReadScaleOptions(parsed);
+    const BatchSettings settings = ReadBatchSettings(Controls(parsed));
+    ResultsFile results(scale.ResultsFile);
 
-    int failed = 0;
+    std::vector<std::string> paths = parsed.Paths;
+    if (scale.FromFile) {
+        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
+        paths.insert(paths.end(), listed.begin(), listed.end());
+    }
+    const std::vector<SourcePicture> pictures =
+        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
+    const int total = static_cast<int>(pictures.size());
+    const std::string& folder = settings.OutputFolder;
+    RunTally tally(total, results, "compressed", folder);
+
+    // The pictures to do, each with the folder for its output.
+    std::vector<std::string> toDo;
+    std::map<std::string, std::string> outputDirOf;
+    for (const SourcePicture& picture : pictures) {
+        const std::string output = CompressOutputPath(picture.Path, picture.OutputFolder);
+        std::error_code error;
+        if (scale.SkipExisting && std::filesystem::exists(PathFromUtf8(output), error)) {
+            tally.Skipped(picture.Path, output);
+            continue;
+        }
+        toDo.push_back(picture.Path);
+        outputDirOf.emplace(picture.Path, picture.OutputFolder);
+    }
+    tally.StartProgress();
+    if (total == 0) {
+        std::fputs("velquo: no pictures to compress\n", stderr);
+        return ExitAllWritten;
+    }
+    if (toDo.empty()) return tally.Finish(signals);
+
+    ImageList list(ListKind::Compress);
+    AddChosenFiles(list, toDo, {});
+    if (scale.Recursive) MakeMirrorFolders(pictures, settings.OutputDir);
+
     QueuedMainThread mainThread;
     ConsoleDialogs dialogs;
     SilentShell shell;
@@ -62,38 +126,43 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     ReportPaths reports;
     BatchEvents events;
     events.WorkerEnded = [&](MyThread& worker) {
+        const std::string& source = worker.Job().SourcePath;
         if (worker.Failed()) {
-            ++failed;
-            progress.Fail(worker.Job().SourcePath, FailureWords(worker.Failure()));
-        } else if (worker.Damaged()) {
-            progress.Warn(worker.Job().SourcePath, DamagedWords);
+            tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
+        } else {
+            if (worker.Damaged()) tally.Warned(source, DamagedWords);
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds());
         }
-        progress.Advance();
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},
                         std::move(events));
+    ContinuousBatch pool;
+    pool.Jobs = scale.Jobs;
+    pool.StopRequested = &signals.Requested();
+    pool.OutputDirOf = [&outputDirOf, &settings](const std::string& source) {
+        const auto found = outputDirOf.find(source);
+        return found == outputDirOf.end() ? settings.OutputDir : found->second;
+    };
+    pool.WriteReport = !scale.NoReport;
+    batch.RunAsContinuousPool(std::move(pool));
+
+    signals.PicturesStarting();
     try {
         if (!batch.Start(settings)) return ExitSomeFailed;
     } catch (const FolderError& error) {
-        progress.Fail(folder, error.what());
-        return ExitSomeFailed;
+        tally.FailedStep(folder, error.what());
+        return tally.Finish(signals);
     }
-    WaitForBatch(batch, mainThread);
+    // Stopped by a signal, the batch stays busy without finishing; the pictures at work end first.
+    while (batch.Busy()) {
+        if (signals.Requested() && MyThread::AliveCount() == 0) break;
+        mainThread.WaitAndProcess();
+    }
+    MyThread::WaitUntilNoneAlive();
 
-    bool reportWritten = true;
-    if (const std::exception_ptr error = batch.FinishError()) {
-        reportWritten = false;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& reportError) {
-            progress.Fail(reports.ReportPath, reportError.what());
-        } catch (...) {
-            progress.Fail(reports.ReportPath, "the report could not be written");
-        }
-    }
-    progress.Summary("velquo: compressed " + std::to_string(total - failed) + " of " + std::to_string(total) +
-                     " pictures into " + folder);
-    return failed == 0 && reportWritten ? ExitAllWritten : ExitSomeFailed;
+    if (const std::exception_ptr error = batch.FinishError())
+        tally.FailedStep(reports.ReportPath, ErrorText(error));
+    return tally.Finish(signals);
 }
 
 }  // namespace velquo

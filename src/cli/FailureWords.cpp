@@ -38,6 +38,7 @@ std::string Words(const PictureFailure& failure) {
         case Status::InvalidParameter:
             return failure.Detail.empty() ? "cannot be made at this size" : failure.Detail;
         case Status::ValueOverflow: return WithDetail("the target size is out of range", failure.Detail);
+        case Status::Aborted: return failure.Detail.empty() ? "not started" : failure.Detail;
         default: return WithDetail("failed", failure.Detail);
     }
 }

@@ -2,40 +2,55 @@
 
 namespace velquo {
 
+// Every option stands on a line of its own, "  --option ARG  description", so that the manual page
+// can be checked against these texts.
+#define VELQUO_SCALE_OPTIONS                                                                              \
+    "  --jobs N  pictures at work at once (default: one per core)\n"                                      \
+    "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"    \
+    "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                      \
+    "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                \
+    "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"      \
+    "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n" \
+    "  --no-report  leave out the report \"图片说明.html\"\n"                                         \
+    "  --help  show this help and exit\n"                                                                 \
+    "  --version  show the version number and exit\n"
+
+#define VELQUO_EXIT_CODES                                                              \
+    "\n"                                                                               \
+    "Exit status: 0 every picture written or skipped, 1 some failed, 2 usage error,\n" \
+    "130 stopped by SIGINT, 143 stopped by SIGTERM (a second signal ends at once).\n"
+
 const char* const UsageText =
     "usage:\n"
     "  velquo [PATH...]                         open the window, with these pictures listed\n"
-    "  velquo compress  [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n"
-    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] --out DIR PATH...\n"
-    "  velquo COMMAND --help                    the options of a command\n"
+    "  velquo compress  [--percent N | --pixels N] [--quality Q] [OPTION]... --out DIR PATH...\n"
+    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [OPTION]... --out DIR "
+    "PATH...\n"
+    "  velquo COMMAND --help                    every option of a command\n"
     "  velquo --version                         the version number\n";
 
 const char* const CompressHelpText =
-    "usage: velquo compress [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n"
-    "Scales each picture and writes it as a baseline JPEG into DIR, with its EXIF, IPTC and comments.\n"
-    "A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "usage: velquo compress [OPTION]... --out DIR PATH...\n"
+    "Scales JPEG, BMP and PNG pictures and saves them into DIR as baseline JPEG files, keeping their\n"
+    "EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
     "\n"
-    "  --percent N   scale to N per cent of the width and height (default 50)\n"
-    "  --pixels N    scale so that the longer side is N pixels\n"
-    "  --quality Q   JPEG quality 1 to 100 (default 90)\n"
-    "  --out DIR     the output folder, made when missing (required)\n"
-    "  --help        show this text\n"
-    "  --version     show the version number\n"
-    "\n"
-    "Exit status: 0 every picture written, 1 some failed, 2 usage error.\n";
+    "  --out DIR  the folder the pictures go to, made when missing (required)\n"
+    "  --percent N  scale to N per cent of the size (default 50)\n"
+    "  --pixels N  scale so that the longer side has N pixels\n"
+    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =
-    "usage: velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] --out DIR PATH...\n"
-    "Draws the picture FILE onto each picture and writes it as a JPEG into DIR.\n"
+    "usage: velquo watermark --mark FILE [OPTION]... --out DIR PATH...\n"
+    "Draws the picture FILE onto JPEG, BMP and PNG pictures and saves them into DIR as JPEG files.\n"
     "A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
     "\n"
-    "  --mark FILE     the watermark picture (required)\n"
-    "  --position P    1 right bottom (default), 2 right top, 3 left bottom, 4 left top, 5 centre\n"
-    "  --opacity O     100, 90, ... 10 per cent (default 100)\n"
-    "  --out DIR       the output folder, made when missing (required)\n"
-    "  --help          show this text\n"
-    "  --version       show the version number\n"
-    "\n"
-    "Exit status: 0 every picture written, 1 some failed, 2 usage error.\n";
+    "  --out DIR  the folder the pictures go to, made when missing (required)\n"
+    "  --mark FILE  the watermark picture (required)\n"
+    "  --position P  1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre (default 1)\n"
+    "  --opacity N  100, 90, 80, 70, 60, 50, 40, 30, 20 or 10 per cent (default 100)\n" VELQUO_SCALE_OPTIONS
+        VELQUO_EXIT_CODES;
+
+#undef VELQUO_SCALE_OPTIONS
+#undef VELQUO_EXIT_CODES
 
 }  // namespace velquo

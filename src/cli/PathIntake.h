@@ -17,4 +17,18 @@ void AddCommandLinePaths(ImageList& list, const std::vector<std::string>& paths)
 // The paths AddCommandLinePaths would list, top to bottom.
 std::vector<std::string> CollectPicturePaths(const std::vector<std::string>& paths);
 
+// A picture to work on and the folder (ending with a separator) its output goes to.
+struct SourcePicture {
+    std::string Path;
+    std::string OutputFolder;
+};
+
+// The pictures paths name, in order, each bound for outputFolder. With recursive, a folder gives
+// the pictures of every subfolder as well, the same way as its own, each bound for the folder that
+// mirrors its subfolder under outputFolder. Hidden subfolders and links to folders are passed over:
+// a link can lead out of the tree or round in a loop, and one inside the tree leads to folders the
+// walk reaches anyway. Throws UsageError for a folder that cannot be listed.
+std::vector<SourcePicture> CollectSourcePictures(const std::vector<std::string>& paths,
+                                                 const std::string& outputFolder, bool recursive);
+
 }  // namespace velquo

@@ -1,23 +1,33 @@
 #include "cli/WatermarkCommand.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <set>
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
+#include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
-#include "cli/Progress.h"
+#include "cli/PathListFile.h"
+#include "cli/RunTally.h"
+#include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
+#include "cli/StopSignals.h"
 #include "compress/BatchSettings.h"
-#include "compress/FailureOf.h"
+#include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
+#include "files/Paths.h"
 #include "imaging/Status.h"
 #include "report/CompletionReport.h"
+#include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"
-#include "watermark/WatermarkLinePath.h"
+#include "watermark/WatermarkOutputName.h"
 #include "watermark/WatermarkPicture.h"
+#include "watermark/WatermarkPool.h"
 #include "watermark/WatermarkRun.h"
 
 namespace velquo {
@@ -57,67 +67,123 @@ std::string ErrorText(const std::exception_ptr& error) {
 }  // namespace
 
 int RunWatermarkCommand(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(args, {"--mark", "--position", "--opacity", "--out"});
-    FixedWatermarkControls controls = Controls(parsed);
-    ImageList list(ListKind::Watermark);
-    AddCommandLinePaths(list, parsed.Paths);
-    const int total = list.Count();
-    const std::string folder = controls.OutputFolderText();
-
-    Progress progress(total);
-    if (total == 0) {
-        progress.Summary("velquo: no pictures to watermark");
+    if (AsksForHelp(args)) {
+        std::fputs(WatermarkHelpText, stdout);
         return ExitAllWritten;
     }
+    StopSignals signals;  // before any other thread
+    const ParsedArguments parsed = ParseArguments(
+        args, WithScaleOptions({"--mark", "--position", "--opacity", "--out"}), ScaleFlagNames());
+    const ScaleOptions scale = ReadScaleOptions(parsed);
+    FixedWatermarkControls controls = Controls(parsed);
+    ResultsFile results(scale.ResultsFile);
+
+    std::vector<std::string> paths = parsed.Paths;
+    if (scale.FromFile) {
+        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
+        paths.insert(paths.end(), listed.begin(), listed.end());
+    }
+    const std::string folder = controls.OutputFolderText();
+    const std::string outputDir = WithTrailingSeparator(folder);
+    const std::vector<SourcePicture> pictures = CollectSourcePictures(paths, outputDir, scale.Recursive);
+    const int total = static_cast<int>(pictures.size());
+    RunTally tally(total, results, "watermarked", folder);
+
+    std::vector<WatermarkItem> items;
+    for (const SourcePicture& picture : pictures) {
+        const std::string output = WatermarkOutputPath(picture.Path, picture.OutputFolder);
+        std::error_code error;
+        if (scale.SkipExisting && std::filesystem::exists(PathFromUtf8(output), error)) {
+            tally.Skipped(picture.Path, output);
+            continue;
+        }
+        items.push_back({picture.Path, picture.OutputFolder, {}});
+    }
+    tally.StartProgress();
+    if (total == 0) {
+        std::fputs("velquo: no pictures to watermark\n", stderr);
+        return ExitAllWritten;
+    }
+    if (items.empty()) return tally.Finish(signals);
 
     ConsoleDialogs dialogs;
     ReportPaths reports;
     std::optional<WatermarkRunSettings> settings;
     try {
-        settings = StartWatermarkRun(controls, reports, dialogs, list);
+        settings = StartWatermarkRun(controls, reports, dialogs, ImageList(ListKind::Watermark));
     } catch (const FolderError& error) {
-        progress.Fail(folder, error.what());
-        return ExitSomeFailed;
+        tally.FailedStep(folder, error.what());
+        return tally.Finish(signals);
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
+    std::set<std::string> made = {settings->OutputFolder};
+    for (const WatermarkItem& item : items) {
+        if (!made.insert(item.OutputFolder).second) continue;
+        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
+        std::filesystem::create_directories(PathFromUtf8(item.OutputFolder), ignored);
+    }
 
-    // The window's run, line by line from the bottom, except that a failing picture is reported and
-    // passed over instead of ending the run.
-    JobOutcome outcome;
-    for (int index = total - 1; index >= 0; --index) {
-        const std::string source = WatermarkLinePath(list.Line(index));
-        const size_t failedBefore = outcome.Failed.size();
-        const size_t damagedBefore = outcome.Damaged.size();
-        try {
-            if (!WatermarkListLine(list, index, *settings, controls, &outcome) &&
-                outcome.Failed.size() == failedBefore)
-                outcome.Failed.push_back(PictureFailure{source, Status::FileNotFound, 0, {}});
-        } catch (...) {
-            outcome.Failed.push_back(FailureOf(source, std::current_exception()));
-            list.Delete(index);
+    WatermarkSettings picture;
+    picture.WatermarkPath = settings->WatermarkPath;
+    picture.OutputFolder = settings->OutputFolder;
+    picture.OpacityIndex = controls.OpacityIndex();
+    picture.Position = controls.PositionIndex() + 1;
+
+    // Outputs are named before the first picture starts, in the order the pool takes them (from
+    // the last up), so that none lands on another or on a source still to be read.
+    std::vector<std::string> sources;
+    for (const WatermarkItem& item : items) sources.push_back(item.Source);
+    OutputClaims claims(sources);
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        item->OutputPath = claims.Claim(WatermarkOutputPath(item->Source, item->OutputFolder));
+
+    // Failures and damaged sources by item, so the report names them in the order given.
+    std::vector<std::optional<PictureFailure>> failures(items.size());
+    std::vector<bool> damaged(items.size(), false);
+    int written = 0;
+    QueuedMainThread mainThread;
+    signals.PicturesStarting();
+    RunWatermarkPool(
+        items, picture, scale.Jobs, mainThread,
+        [&](const WatermarkOutcome& outcome) {
+            const size_t index = static_cast<size_t>(outcome.Index);
+            const WatermarkItem& item = items[index];
+            if (outcome.Failed) {
+                failures[index] = outcome.Failure;
+            } else if (!outcome.OutputPath) {
+                // The window passes over a line whose file is gone; here the user named it, so say so.
+                failures[index] = PictureFailure{item.Source, Status::FileNotFound, ENOENT, {}};
+            }
+            if (failures[index]) {
+                tally.Failed(item.Source, item.OutputPath, FailureWords(*failures[index]),
+                             outcome.Milliseconds);
+                return;
+            }
+            ++written;
+            damaged[index] = outcome.Damaged;
+            if (outcome.Damaged) tally.Warned(item.Source, DamagedWords);
+            tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds);
+        },
+        &signals.Requested());
+
+    if (!scale.NoReport && signals.Signal() == 0) {
+        JobOutcome outcome;
+        for (size_t index = 0; index < items.size(); ++index) {
+            if (failures[index]) outcome.Failed.push_back(*failures[index]);
+            if (damaged[index]) outcome.Damaged.push_back(items[index].Source);
         }
-        if (outcome.Failed.size() > failedBefore) progress.Fail(source, FailureWords(outcome.Failed.back()));
-        if (outcome.Damaged.size() > damagedBefore) progress.Warn(source, DamagedWords);
-        progress.Advance();
+        SilentShell shell;
+        IdleMessagePump pump;
+        SystemClock clock;
+        ImageList done(ListKind::Watermark);
+        try {
+            WriteCompletionReport(done, settings->FolderText, written, reports.WatermarkReportPath,
+                                  ReportServices{shell, pump, clock}, outcome);
+        } catch (...) {
+            tally.FailedStep(reports.WatermarkReportPath, ErrorText(std::current_exception()));
+        }
     }
-    const int failed = static_cast<int>(outcome.Failed.size());
-    std::reverse(outcome.Failed.begin(), outcome.Failed.end());
-    std::reverse(outcome.Damaged.begin(), outcome.Damaged.end());
-
-    SilentShell shell;
-    IdleMessagePump pump;
-    SystemClock clock;
-    bool reportWritten = true;
-    try {
-        WriteCompletionReport(list, settings->FolderText, total - failed, reports.WatermarkReportPath,
-                              ReportServices{shell, pump, clock}, outcome);
-    } catch (...) {
-        reportWritten = false;
-        progress.Fail(reports.WatermarkReportPath, ErrorText(std::current_exception()));
-    }
-    progress.Summary("velquo: watermarked " + std::to_string(total - failed) + " of " +
-                     std::to_string(total) + " pictures into " + folder);
-    return failed == 0 && reportWritten ? ExitAllWritten : ExitSomeFailed;
+    return tally.Finish(signals);
 }
 
 }  // namespace velquo

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "compress/ContinuousWorkers.h"
+#include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
 #include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
@@ -60,7 +62,8 @@ bool CompressBatch::Start(const BatchSettings& settings) {
     for (const std::string& line : list_.Lines()) {
         CompressJob job;
         job.SourcePath = ImageEntryPath(line);
-        job.OutputDir = settings_.OutputDir;
+        job.OutputDir = continuous_ && continuous_->OutputDirOf ? continuous_->OutputDirOf(job.SourcePath)
+                                                                : settings_.OutputDir;
         job.JpegQuality = settings_.JpegQuality;
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
@@ -69,8 +72,12 @@ bool CompressBatch::Start(const BatchSettings& settings) {
     ClaimOutputs(jobs);
     finishError_ = nullptr;
     outcome_ = {};
-    workers_ = std::make_unique<GroupedWorkers>(std::move(jobs), services_.mainThread,
-                                                [this](MyThread& worker) { WorkerDone(worker); });
+    auto workerDone = [this](MyThread& worker) { WorkerDone(worker); };
+    if (continuous_)
+        workers_ = std::make_unique<ContinuousWorkers>(std::move(jobs), services_.mainThread, workerDone,
+                                                       continuous_->Jobs, continuous_->StopRequested);
+    else
+        workers_ = std::make_unique<GroupedWorkers>(std::move(jobs), services_.mainThread, workerDone);
     workers_->SetWorkerStarting([this](int position) {
         FocusLastEntry();
         if (events_.WorkerStarted) events_.WorkerStarted(position);
@@ -110,8 +117,9 @@ void CompressBatch::Finish() {
         services_.pump.Pause(30);
         SortOutcome();
         const int written = TotalCount() - static_cast<int>(outcome_.Failed.size());
-        WriteCompletionReport(list_, settings_.OutputFolder, written, reports_.ReportPath,
-                              ReportServices{services_.shell, services_.pump, services_.clock}, outcome_);
+        if (!continuous_ || continuous_->WriteReport)
+            WriteCompletionReport(list_, settings_.OutputFolder, written, reports_.ReportPath,
+                                  ReportServices{services_.shell, services_.pump, services_.clock}, outcome_);
     } catch (...) {
         finishError_ = std::current_exception();
     }

@@ -8,12 +8,14 @@
 // entries it addresses by their distance from the bottom cannot change under it and no second
 // batch can start on the same list.
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "compress/BatchSettings.h"
+#include "compress/BatchWorkers.h"
 #include "compress/GroupedWorkers.h"
 #include "lists/ImageList.h"
 #include "lists/ListLock.h"
@@ -52,6 +54,17 @@ struct BatchEvents {
     std::function<void(std::exception_ptr error)> FinishFailed;
 };
 
+// How the command line runs a batch: one continuous pool (ContinuousWorkers) instead of groups of
+// five, each output in a folder of its own choosing, the report optional.
+struct ContinuousBatch {
+    int Jobs = 1;
+    // Read before every start; once true no other picture starts (see ContinuousWorkers).
+    const std::atomic<bool>* StopRequested = nullptr;
+    // The folder, ending with a separator, for a source's output; when empty, the batch's folder.
+    std::function<std::string(const std::string& sourcePath)> OutputDirOf;
+    bool WriteReport = true;
+};
+
 class CompressBatch {
 public:
     CompressBatch(ImageList& list, ReportPaths& reports, BatchServices services, BatchEvents events = {});
@@ -69,6 +82,9 @@ public:
     // the folder created or the message for a missing one, ReportPath set, workers started.
     // Returns whether a batch started. Throws FolderError as Button1Click.
     bool Start(const BatchSettings& settings);
+
+    // Set before Start: the batches started from now on run as a continuous pool.
+    void RunAsContinuousPool(ContinuousBatch options) { continuous_ = std::move(options); }
 
     // The window is closing: no later group starts; the workers alive end as usual (their hooks
     // still run). The batch then stays Busy without finishing.
@@ -103,7 +119,8 @@ private:
     BatchEvents events_;
     BatchSettings settings_;
     std::optional<ListLock> lock_;
-    std::unique_ptr<GroupedWorkers> workers_;
+    std::optional<ContinuousBatch> continuous_;
+    std::unique_ptr<BatchWorkers> workers_;
     std::exception_ptr finishError_;
     JobOutcome outcome_;
     std::vector<std::string> sourcesTopDown_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 namespace velquo {
 
@@ -36,6 +37,7 @@ void CoreTurns::GrantTurns() {
         });
         if (next == order_.end()) break;
         state_[static_cast<size_t>(*next)] = Running;
+        newlyGranted_.push_back(*next);
         memoryInUse_ += needs_[static_cast<size_t>(*next)].Memory;
         ++running_;
     }
@@ -56,6 +58,11 @@ void CoreTurns::Done(int index) {
     }
     state = Ended;
     GrantTurns();
+}
+
+std::vector<int> CoreTurns::TakeNewlyGranted() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(newlyGranted_, {});
 }
 
 int CoreTurns::MachineCores() {

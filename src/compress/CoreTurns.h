@@ -30,6 +30,10 @@ public:
     // The worker at index has ended its work, or will never come for its turn.
     void Done(int index);
 
+    // The turns granted since the last call, in the order they were granted. A pool that starts a
+    // worker only once its turn is granted (WorkerPool) asks this after every ended worker.
+    std::vector<int> TakeNewlyGranted();
+
     // The cores this machine runs threads on, at least 1.
     static int MachineCores();
 
@@ -41,6 +45,7 @@ private:
     std::vector<int> order_;  // worker indexes, costliest first
     std::vector<Need> needs_;
     std::vector<uint8_t> state_;  // per worker: waiting, running or ended
+    std::vector<int> newlyGranted_;
     int running_ = 0;
     uint64_t memoryInUse_ = 0;
     const int cores_;

@@ -8,38 +8,33 @@
 #include <functional>
 #include <vector>
 
+#include "compress/BatchWorkers.h"
 #include "compress/CompressJob.h"
 #include "compress/Thread.h"
 #include "services/MainThread.h"
 
 namespace velquo {
 
-class GroupedWorkers {
+class GroupedWorkers : public BatchWorkers {
 public:
     static constexpr int GroupSize = 5;
-
-    // Called on the main thread for every ended worker, after DoneCount has counted it.
-    using WorkerEnded = std::function<void(MyThread&)>;
-    // Called on the main thread just before the worker for a position is created.
-    using WorkerStarting = std::function<void(int position)>;
 
     GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread, WorkerEnded onEnded);
     GroupedWorkers(const GroupedWorkers&) = delete;
     GroupedWorkers& operator=(const GroupedWorkers&) = delete;
 
     // Set before Start; empty for none.
-    void SetWorkerStarting(WorkerStarting onStarting) { onStarting_ = std::move(onStarting); }
+    void SetWorkerStarting(WorkerStarting onStarting) override { onStarting_ = std::move(onStarting); }
 
     // Starts group 0. With no jobs the run is finished at once.
-    void Start();
+    void Start() override;
 
-    int TotalCount() const { return static_cast<int>(jobs_.size()); }
-    int DoneCount() const { return doneCount_; }
-    int GroupNo() const { return groupNo_; }
-    bool Finished() const { return doneCount_ >= TotalCount(); }
+    int TotalCount() const override { return static_cast<int>(jobs_.size()); }
+    int DoneCount() const override { return doneCount_; }
+    int GroupNo() const override { return groupNo_; }
 
     // The program is closing: the workers alive run to their end, no later group starts.
-    void StopNewGroups() { stopped_ = true; }
+    void StopNewGroups() override { stopped_ = true; }
 
 private:
     void StartGroup();

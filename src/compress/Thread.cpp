@@ -1,7 +1,9 @@
 #include "compress/Thread.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "compress/CompressImage.h"
@@ -27,8 +29,28 @@ MyThread::MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThrea
 
 void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn) {
     KeepWorkerMemoryReturnable();
-    std::unique_ptr<MyThread> worker(
+    Launch(std::shared_ptr<MyThread>(
+        new MyThread(std::move(job), std::move(onDone), mainThread, std::move(turn))));
+}
+
+void MyThread::CreateOrFail(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn) {
+    KeepWorkerMemoryReturnable();
+    // Held here as well: a thread that cannot be made takes its copy down with it.
+    std::shared_ptr<MyThread> worker(
         new MyThread(std::move(job), std::move(onDone), mainThread, std::move(turn)));
+    try {
+        Launch(worker);
+        return;
+    } catch (const std::exception& error) {
+        worker->fatalError_ = std::string("no thread could be started for the picture: ") + error.what();
+    }
+    worker->failure_ = {worker->job_.SourcePath, Status::Aborted, 0, worker->fatalError_};
+    worker->failed_ = true;
+    worker->turn_.Release();
+    worker->onDone_(*worker);
+}
+
+void MyThread::Launch(std::shared_ptr<MyThread> worker) {
     {
         std::lock_guard lock(aliveMutex);
         ++alive;
@@ -60,8 +82,10 @@ void MyThread::Execute() {
 }
 
 void MyThread::Run() {
+    std::optional<std::chrono::steady_clock::time_point> started;
     try {
         turn_.Wait();
+        started = std::chrono::steady_clock::now();
         Execute();
     } catch (const std::exception& error) {
         failed_ = true;
@@ -72,6 +96,9 @@ void MyThread::Run() {
         fatalError_ = "unknown error";
         failure_ = FailureOf(job_.SourcePath, std::current_exception());
     }
+    if (started)
+        milliseconds_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *started).count();
     turn_.Release();
     try {
         mainThread_.RunAndWait([this] {

@@ -23,6 +23,9 @@ public:
     // itself: no reference to it stays valid after its hook has returned. With a turn, it waits
     // for that turn before its work and gives it up before its hook.
     static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn = {});
+    // As Create, except that when the system gives no thread the picture fails with that reason:
+    // its turn is given up and its hook runs at once, on the calling (main) thread.
+    static void CreateOrFail(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
 
     const CompressJob& Job() const { return job_; }
     const std::string& OutputPath() const { return outputPath_; }
@@ -33,6 +36,8 @@ public:
     const PictureFailure& Failure() const { return failure_; }
     // The picture was written, but its source was damaged and decoded only as far as it went.
     bool Damaged() const { return damaged_; }
+    // How long the picture's own work took (after its turn came), in milliseconds.
+    double Milliseconds() const { return milliseconds_; }
 
     // Workers that are still at work or waiting for their hook to run.
     static int AliveCount();
@@ -42,6 +47,7 @@ public:
 
 private:
     MyThread(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
+    static void Launch(std::shared_ptr<MyThread> worker);
     void Execute();
     void Run();
 
@@ -54,6 +60,7 @@ private:
     bool failed_ = false;
     PictureFailure failure_;
     bool damaged_ = false;
+    double milliseconds_ = 0;
 };
 
 }  // namespace velquo

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "files/Paths.h"
+#include "files/TemporaryFiles.h"
 
 namespace velquo {
 
@@ -50,12 +51,7 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, uintmax_t 
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const std::filesystem::path temp = TemporaryPathBeside(path);
     {
-        std::FILE* file = nullptr;
-#ifdef _WIN32
-        file = _wfopen(temp.c_str(), L"wbx");
-#else
-        file = std::fopen(temp.c_str(), "wbx");
-#endif
+        std::FILE* file = CreateTemporaryFile(temp);
         if (file == nullptr) throw FileError(Describe(path, std::strerror(errno)));
         const bool written =
             bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -65,6 +61,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
             const int reason = written ? errno : writeErrno;
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
+            ForgetTemporaryFile(temp);
             throw FileError(Describe(path, std::strerror(reason)));
         }
     }
@@ -73,8 +70,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        throw FileError(Describe(path, error.message()));
     }
+    ForgetTemporaryFile(temp);
+    if (error) throw FileError(Describe(path, error.message()));
 }
 
 }  // namespace velquo

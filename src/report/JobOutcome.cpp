@@ -12,6 +12,7 @@ std::string_view ChineseReason(Status status) {
         case Status::Win32Error: return "无法写入输出文件";
         case Status::InvalidParameter: return "图片尺寸无法处理";
         case Status::ValueOverflow: return "目标尺寸超出范围";
+        case Status::Aborted: return "未能开始处理";
         default: return "处理失败";
     }
 }

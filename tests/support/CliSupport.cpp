@@ -1,7 +1,18 @@
 #include "support/CliSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "files/FileIo.h"
 #include "imaging/JpegWriter.h"
+
+extern char** environ;
 
 namespace velquo::test {
 
@@ -27,6 +38,70 @@ std::string DecodedReport(const std::filesystem::path& folder) {
         RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
     EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
     return decoded.Output;
+}
+
+RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
+    args.insert(args.begin(), VELQUO_BINARY);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    pid_ = pid;
+}
+
+RunningVelquo::~RunningVelquo() {
+    if (pid_ > 0 && !waited_) {
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+}
+
+void RunningVelquo::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+int RunningVelquo::Wait() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,
+                  int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        size_t found = 0;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ++found;
+        }
+        if (found >= count) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".velquo-") != std::string::npos || name.find(".tmp") != std::string::npos)
+            found.push_back(entry.path().string());
+    }
+    return found;
 }
 
 }  // namespace velquo::test

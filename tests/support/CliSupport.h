@@ -22,4 +22,30 @@ void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 // The report a job left in folder, turned from GBK into UTF-8 by iconv.
 std::string DecodedReport(const std::filesystem::path& folder);
 
+// `velquo args...` started and left running, its standard error kept in a file, so that a test can
+// signal it while it works.
+class RunningVelquo {
+public:
+    RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile);
+    ~RunningVelquo();  // kills and reaps it when still running
+    RunningVelquo(const RunningVelquo&) = delete;
+    RunningVelquo& operator=(const RunningVelquo&) = delete;
+
+    void Signal(int signal) const;
+    // Waits for the end; the exit code, or 128 + the signal that killed it.
+    int Wait();
+
+private:
+    int pid_ = -1;
+    bool waited_ = false;
+};
+
+// Waits until folder holds at least count files whose names end with suffix (at most timeoutMs);
+// returns whether it did.
+bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,
+                  int timeoutMs);
+
+// Files anywhere under folder whose names look like the temporary files outputs are written to.
+std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder);
+
 }  // namespace velquo::test

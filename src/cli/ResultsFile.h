@@ -1,0 +1,51 @@
+#pragma once
+// --results: one JSON object a line for every picture, appended as the picture ends, so that a
+// scheduler or a script can read what a run did, even one that was stopped.
+//
+// {"source":"in/a.jpg","output":"out/a_…压缩.jpg","status":"written","width":1280,"height":800,
+//  "bytes":183220,"ms":41.7}
+// status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
+// size and bytes are that file's). Paths are bytes: valid UTF-8 stays as it is, any other byte b
+// is written as the escape \udcXX (0xDC00 + b), which Python reads back with
+// json.loads(line)["source"].encode("utf-8", "surrogateescape").
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velquo {
+
+struct PictureResult {
+    std::string Source;
+    std::string Output;  // empty when no output path was reached
+    enum class Status { Written, Failed, Skipped } State = Status::Written;
+    std::string Reason;        // for Failed
+    double Milliseconds = -1;  // left out when below 0
+};
+
+class ResultsFile {
+public:
+    // Opens file for appending; without a file, Record does nothing. Throws UsageError when the file
+    // cannot be opened.
+    explicit ResultsFile(const std::optional<std::string>& file);
+    void Record(const PictureResult& result);
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_;
+};
+
+// The line Record writes, without its line break.
+std::string ResultLine(const PictureResult& result);
+
+// A JSON string literal for bytes, as above.
+std::string JsonString(const std::string& bytes);
+
+// The pixel size in a JPEG file's frame header, or nothing.
+struct PixelSize {
+    int Width = 0;
+    int Height = 0;
+};
+std::optional<PixelSize> JpegPixelSize(const std::string& path);
+
+}  // namespace velquo

@@ -1,0 +1,54 @@
+#include "cli/RunTally.h"
+
+#include "cli/CommandLine.h"
+#include "cli/StopSignals.h"
+
+namespace velquo {
+
+RunTally::RunTally(int total, ResultsFile& results, std::string verb, std::string folder)
+    : total_(total), results_(results), verb_(std::move(verb)), folder_(std::move(folder)), progress_(0) {}
+
+void RunTally::Skipped(const std::string& source, const std::string& output) {
+    ++skipped_;
+    results_.Record({source, output, PictureResult::Status::Skipped, {}, -1});
+}
+
+void RunTally::StartProgress() {
+    progress_ = Progress(total_ - skipped_);
+}
+
+void RunTally::Written(const std::string& source, const std::string& output, double milliseconds) {
+    ++written_;
+    results_.Record({source, output, PictureResult::Status::Written, {}, milliseconds});
+    progress_.Advance();
+}
+
+void RunTally::Warned(const std::string& source, std::string_view warning) {
+    progress_.Warn(source, warning);
+}
+
+void RunTally::Failed(const std::string& source, const std::string& output, const std::string& reason,
+                      double milliseconds) {
+    ++failed_;
+    progress_.Fail(source, reason);
+    results_.Record({source, output, PictureResult::Status::Failed, reason, milliseconds});
+    progress_.Advance();
+}
+
+void RunTally::FailedStep(const std::string& what, const std::string& reason) {
+    stepFailed_ = true;
+    progress_.Fail(what, reason);
+}
+
+int RunTally::Finish(const StopSignals& signals) {
+    std::string summary = "velquo: ";
+    if (signals.Signal() != 0) summary += std::string("stopped by ") + signals.SignalName() + "; ";
+    summary += verb_ + " " + std::to_string(written_) + " of " + std::to_string(total_) + " pictures into " +
+               folder_;
+    if (skipped_ > 0) summary += ", " + std::to_string(skipped_) + " skipped (already there)";
+    progress_.Summary(summary);
+    if (signals.Signal() != 0) return ExitCodeForSignal(signals.Signal());
+    return failed_ == 0 && !stepFailed_ && written_ + skipped_ == total_ ? ExitAllWritten : ExitSomeFailed;
+}
+
+}  // namespace velquo

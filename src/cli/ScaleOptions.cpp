@@ -1,0 +1,47 @@
+#include "cli/ScaleOptions.h"
+
+#include "compress/ContinuousWorkers.h"
+
+namespace velquo {
+
+namespace {
+
+// More threads than this only queue for the same cores and memory allowance.
+constexpr int MaxJobs = 256;
+
+}  // namespace
+
+const std::set<std::string>& ScaleOptionNames() {
+    static const std::set<std::string> names = {"--jobs", "--from", "--results"};
+    return names;
+}
+
+const std::set<std::string>& ScaleFlagNames() {
+    static const std::set<std::string> names = {"--recursive", "--null", "--skip-existing", "--no-report"};
+    return names;
+}
+
+std::set<std::string> WithScaleOptions(std::set<std::string> known) {
+    known.insert(ScaleOptionNames().begin(), ScaleOptionNames().end());
+    return known;
+}
+
+ScaleOptions ReadScaleOptions(const ParsedArguments& parsed) {
+    ScaleOptions options;
+    options.Jobs = parsed.IntegerOr("--jobs", DefaultJobs());
+    if (options.Jobs < 1 || options.Jobs > MaxJobs)
+        throw UsageError("--jobs must be 1 to " + std::to_string(MaxJobs));
+    options.Recursive = parsed.Has("--recursive");
+    options.FromFile = parsed.Get("--from");
+    if (options.FromFile && options.FromFile->empty())
+        throw UsageError("--from needs a file, or - for standard input");
+    options.NullSeparated = parsed.Has("--null");
+    if (options.NullSeparated && !options.FromFile) throw UsageError("--null needs --from");
+    options.SkipExisting = parsed.Has("--skip-existing");
+    options.ResultsFile = parsed.Get("--results");
+    if (options.ResultsFile && options.ResultsFile->empty()) throw UsageError("--results needs a file");
+    options.NoReport = parsed.Has("--no-report");
+    return options;
+}
+
+}  // namespace velquo

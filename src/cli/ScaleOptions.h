@@ -1,0 +1,33 @@
+#pragma once
+// The options both commands share for running at scale: how many pictures at once, which pictures
+// (whole trees, lists of paths), what to leave out, and where a program reads the results.
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "cli/Arguments.h"
+
+namespace velquo {
+
+struct ScaleOptions {
+    int Jobs = 1;
+    bool Recursive = false;
+    std::optional<std::string> FromFile;  // "-" for standard input
+    bool NullSeparated = false;
+    bool SkipExisting = false;
+    std::optional<std::string> ResultsFile;
+    bool NoReport = false;
+};
+
+// The names ParseArguments needs for them: options with a value, and flags.
+const std::set<std::string>& ScaleOptionNames();
+const std::set<std::string>& ScaleFlagNames();
+
+// known plus ScaleOptionNames(), for a command's ParseArguments.
+std::set<std::string> WithScaleOptions(std::set<std::string> known);
+
+// Reads them; --jobs defaults to one per core. Throws UsageError for a bad value.
+ScaleOptions ReadScaleOptions(const ParsedArguments& parsed);
+
+}  // namespace velquo

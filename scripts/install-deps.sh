@@ -5,9 +5,10 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev
-  # tests and their oracles
-  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
+  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev liblcms2-dev zlib1g-dev
+  # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
+  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy
+  liblcms2-utils colord-data icc-profiles-free libgs-common
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # window at run time, and a display for window tests that want a real one

@@ -18,7 +18,8 @@ int ParsedArguments::IntegerOr(const std::string& name, int fallback) const {
     return *value;
 }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known) {
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known,
+                               const std::set<std::string>& flags) {
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,6 +32,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
             optionsEnded = true;
             continue;
         }
+        if (flags.count(arg)) {
+            parsed.Options[arg] = "";
+            continue;
+        }
         std::string name = arg, value;
         if (const size_t equals = arg.find('='); equals != std::string::npos) {
             name = arg.substr(0, equals);
@@ -39,6 +44,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             value = args[++i];
         }
+        if (flags.count(name)) throw UsageError(name + " takes no value");
         if (!known.count(name)) throw UsageError("unknown option " + name);
         parsed.Options[name] = value;
     }

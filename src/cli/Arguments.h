@@ -21,12 +21,16 @@ struct ParsedArguments {
     std::vector<std::string> Paths;
 
     std::optional<std::string> Get(const std::string& name) const;
+    // Whether the option (a flag or one with a value) was given.
+    bool Has(const std::string& name) const { return Options.count(name) != 0; }
     // The option as a whole number, or fallback when absent; UsageError when it is no number.
     int IntegerOr(const std::string& name, int fallback) const;
 };
 
-// Splits args (after the sub-command) into known options, each taking one value, and paths.
-// "--" ends the options. An unknown option, a missing value or no path at all is a UsageError.
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known);
+// Splits args (after the sub-command) into known options, each taking one value, flags, which take
+// none, and paths. "--" ends the options. An unknown option, a missing value, a value given to a
+// flag or no path at all is a UsageError.
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& known,
+                               const std::set<std::string>& flags = {});
 
 }  // namespace velquo

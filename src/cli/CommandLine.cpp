@@ -16,8 +16,11 @@ namespace {
 constexpr const char* Usage =
     "usage:\n"
     "  velquo                                   open the window\n"
-    "  velquo compress  [--percent N | --pixels N] [--quality Q] --out DIR PATH...\n"
-    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] --out DIR PATH...\n";
+    "  velquo compress  [--percent N | --pixels N] [--quality Q] [--srgb] --out DIR PATH...\n"
+    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [--srgb] --out DIR PATH...\n"
+    "\n"
+    "  --srgb   render pictures that carry a colour profile into sRGB and write no profile\n"
+    "           (without it, RGB profiles are kept and CMYK or grey ones rendered into sRGB)\n";
 
 using Command = int (*)(const std::vector<std::string>&);
 

@@ -39,8 +39,10 @@ CompressControls Controls(const ParsedArguments& parsed) {
 }  // namespace
 
 int RunCompressCommand(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(args, {"--percent", "--pixels", "--quality", "--out"});
-    const BatchSettings settings = ReadBatchSettings(Controls(parsed));
+    const ParsedArguments parsed =
+        ParseArguments(args, {"--percent", "--pixels", "--quality", "--out"}, {"--srgb"});
+    BatchSettings settings = ReadBatchSettings(Controls(parsed));
+    settings.RenderToSrgb = parsed.Has("--srgb");
     ImageList list(ListKind::Compress);
     AddCommandLinePaths(list, parsed.Paths);
     const int total = list.Count();

@@ -54,7 +54,8 @@ std::string ErrorText(const std::exception_ptr& error) {
 }  // namespace
 
 int RunWatermarkCommand(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(args, {"--mark", "--position", "--opacity", "--out"});
+    const ParsedArguments parsed =
+        ParseArguments(args, {"--mark", "--position", "--opacity", "--out"}, {"--srgb"});
     FixedWatermarkControls controls = Controls(parsed);
     ImageList list(ListKind::Watermark);
     AddCommandLinePaths(list, parsed.Paths);
@@ -77,6 +78,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return ExitSomeFailed;
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
+    settings->RenderToSrgb = parsed.Has("--srgb");
 
     // The window's run, line by line from the bottom, except that a failing picture is reported and
     // passed over instead of ending the run.

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "services/QueuedMainThread.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"
+#include "services/QueuedMainThread.h"
 #include "text/SiteDomain.h"
 
 namespace velquo {
@@ -60,6 +60,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.JpegQuality = settings_.JpegQuality;
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
+        job.RenderToSrgb = settings_.RenderToSrgb;
         jobs.push_back(std::move(job));
     }
     finishError_ = nullptr;

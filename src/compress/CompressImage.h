@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/ColourPlan.h"
+
 namespace velquo {
 
 // The target size has a side of 0: there is no picture to encode, so no file is written.
@@ -14,9 +16,10 @@ public:
 
 // Decodes the source, composes it over white, scales it to FitSize's target by area averaging,
 // encodes it with the JPEG writer at quality and replaces outputPath with the result in one step.
+// A colour profile is kept or rendered as profiles says (ColourPlan).
 // Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
 // outputPath as it was.
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue);
+                   uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles = ProfileHandling::Carry);
 
 }  // namespace velquo

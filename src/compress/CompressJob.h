@@ -12,6 +12,7 @@ struct CompressJob {
     int32_t JpegQuality = 90;
     uint8_t SizeMode = 1;  // 1: SizeValue is a percentage; 2: the longer side in pixels; else keep size
     int32_t SizeValue = 50;
+    bool RenderToSrgb = false;  // render tagged pictures into sRGB and write no profile
 };
 
 }  // namespace velquo

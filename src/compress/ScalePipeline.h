@@ -3,14 +3,20 @@
 //
 // A JPEG is decoded row by row, on a thread of its own a few rows ahead (RowsAhead), and, when the
 // target is small enough, at 1/2, 1/4 or 1/8 of its size by jpeglib's scaled inverse DCT
-// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded whole and composed over white first. At the
-// source's own size nothing is averaged and the pixels are those the decoder gives.
+// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded
+// whole and composed over white first. At the source's own size nothing is averaged and the pixels are those
+// the decoder gives.
+//
+// Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
+// renderings run on the target rows, after the averaging; an RGB profile that is kept goes into
+// the encoder's stream.
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "imaging/ColourPlan.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -33,9 +39,11 @@ void SetDefaultScalingPath(ScalingPath path);
 // The picture in bytes scaled to FitSize's target and encoded as JPEG at quality. Throws what
 // decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath());
+                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
+                                     ProfileHandling profiles = ProfileHandling::Carry);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
-Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path);
+Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+                    ProfileHandling profiles = ProfileHandling::Carry);
 
 }  // namespace velquo

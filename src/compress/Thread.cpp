@@ -51,7 +51,8 @@ void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainTh
 
 void MyThread::Execute() {
     outputPath_ = CompressOutputPath(job_.SourcePath, job_.OutputDir);
-    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue);
+    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue,
+                  job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry);
     CopyExif(job_.SourcePath, outputPath_);
 }
 

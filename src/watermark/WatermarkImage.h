@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "imaging/ColourPlan.h"
+
 namespace velquo {
 
 // The factor on the watermark's alpha for an opacity index (0 = 100 %, 1 = 90 %, … 9 = 10 %):
@@ -15,12 +17,16 @@ float WatermarkAlphaScale(int opacityIndex);
 // WatermarkOrigin; any other value draws no watermark) with pure green (0, 255, 0) keyed out and
 // its alpha scaled by WatermarkAlphaScale(opacityIndex), composes the canvas over white and
 // writes it as JPEG of quality 100 with a density of 72 × 72 dots per inch, whatever outputPath's
-// extension. Nothing of the source's metadata is carried.
+// extension. Of the source's metadata only its colour profile is carried: an RGB profile goes
+// into the output with the pixels as decoded, other profiles are rendered into sRGB, and with
+// RenderToSrgb every tagged source is rendered and no profile written (ColourPlan). The
+// watermark's own pixels are drawn as decoded.
 //
 // Fails with ImagingError ("Gdiplus Error: FileNotFound", "UnknownImageFormat", "OutOfMemory",
 // "InvalidParameter" for a picture too wide for JPEG, "Win32Error" when the output cannot be
 // written, ...). The output is replaced in one step, so on failure it is left as it was.
 void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
-                    const std::string& outputPath, int opacityIndex, int position);
+                    const std::string& outputPath, int opacityIndex, int position,
+                    ProfileHandling profiles = ProfileHandling::Carry);
 
 }  // namespace velquo

@@ -21,7 +21,8 @@ std::optional<std::string> WatermarkPicture(const std::string& sourcePath,
                                             const WatermarkSettings& settings) {
     if (!FileExistsAt(sourcePath)) return std::nullopt;
     std::string outputPath = WatermarkOutputPath(sourcePath, settings.OutputFolder);
-    WatermarkImage(sourcePath, settings.WatermarkPath, outputPath, settings.OpacityIndex, settings.Position);
+    WatermarkImage(sourcePath, settings.WatermarkPath, outputPath, settings.OpacityIndex, settings.Position,
+                   settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry);
     return outputPath;
 }
 

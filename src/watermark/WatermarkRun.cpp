@@ -40,6 +40,7 @@ std::optional<std::string> WatermarkListLine(ImageList& list, int index, const W
         picture.OutputFolder = settings.OutputFolder;
         picture.OpacityIndex = controls.OpacityIndex();
         picture.Position = controls.PositionIndex() + 1;
+        picture.RenderToSrgb = settings.RenderToSrgb;
         output = WatermarkPicture(sourcePath, picture);
     }
     list.Delete(index);

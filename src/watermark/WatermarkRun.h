@@ -37,6 +37,7 @@ struct WatermarkRunSettings {
     std::string FolderText;     // sEdit1 as read: the report's "$path$"
     std::string OutputFolder;   // FolderText with a trailing separator
     std::string WatermarkPath;  // sEdit2 without the blanks and control characters around it
+    bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
 };
 
 // The steps before the loop: reads the folder and the watermark path, shows EmptyFolderMessage or

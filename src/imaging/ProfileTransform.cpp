@@ -138,17 +138,20 @@ private:
         cmsHPROFILE source = OpenProfile(profile);
         if (source == nullptr) return nullptr;
         cmsHPROFILE srgb = cmsCreate_sRGBProfileTHR(QuietContext());
-        // No per-transform pixel cache, so that workers may share the transform; perceptual intent
-        // with black-point compensation, as colour-managed viewers render.
-        const cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION;
+        // No per-transform pixel cache, so that workers may share the transform. CMYK is rendered
+        // as print is proofed on a screen: perceptual intent with black-point compensation. The
+        // rest keeps its colours where sRGB can hold them (relative colorimetric), as a
+        // colour-managed viewer shows a photo.
+        const bool cmyk = input == TransformInput::CmykRows || input == TransformInput::InvertedCmykRows;
+        const cmsUInt32Number flags = cmsFLAGS_NOCACHE | (cmyk ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+        const cmsUInt32Number intent = cmyk ? INTENT_PERCEPTUAL : INTENT_RELATIVE_COLORIMETRIC;
         cmsHTRANSFORM handle = srgb == nullptr
                                    ? nullptr
                                    : cmsCreateTransformTHR(QuietContext(), source, InputFormat(input), srgb,
-                                                           ArgbWords, INTENT_PERCEPTUAL, flags);
+                                                           ArgbWords, intent, flags);
         cmsCloseProfile(source);
         if (srgb != nullptr) cmsCloseProfile(srgb);
         if (handle == nullptr) return nullptr;
-        const bool cmyk = input == TransformInput::CmykRows || input == TransformInput::InvertedCmykRows;
         return std::shared_ptr<const ProfileTransform>(new ProfileTransform(handle, cmyk));
     }
 

@@ -81,7 +81,7 @@ TEST(VelquoColour, TaggedPicturesKeepTheirLookThroughBothCommands) {
     test::TempDir dir;
     const fs::path mark = dir / "mark.bmp";
     AskOracle({"mark", mark.string()});
-    const fs::path photo = fixtures / "exif/ianare_gps_DSCN0010.jpg";
+    const fs::path photo = fixtures / "exif/mde_Kodak_DX4330.jpg";
 
     for (const Source& made : Sources) {
         SCOPED_TRACE(made.Name);

@@ -90,24 +90,24 @@ TEST(ColourProfiles, AProfileThatCannotServeLeavesThePictureAsAnUntaggedOne) {
     }
 }
 
-// The metadata transfer puts the carried APP1 first; the encoder's APP2 segments follow it.
+// The metadata transfer puts the carried APP1, APP13 and COM first; the encoder's APP2 segments
+// follow them.
 TEST(ColourProfiles, CarriedMetadataComesFirstThenTheProfile) {
     VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
     test::TempDir dir;
-    const fs::path source = fixtures / "exif/ianare_xmp_BlueSquare.jpg";  // EXIF, XMP and a profile
+    const fs::path source = fixtures / "exif/ianare_xmp_BlueSquare.jpg";  // EXIF, XMP, IPTC, a profile
     const std::vector<uint8_t> profile = ReadEmbeddedProfile(test::ReadBytes(source)).Bytes;
     ASSERT_EQ(profile.size(), 3144u);
     const std::string output = (dir / "out.jpg").string();
     CompressImage(source.string(), output, 90, 1, 50);
     CopyExif(source.string(), output);
     const std::vector<uint8_t> written = test::ReadBytes(output);
-    ASSERT_GT(written.size(), 8u);
-    EXPECT_EQ(written[2], 0xFF);
-    EXPECT_EQ(written[3], 0xE1);  // APP1 right after SOI
-    const auto segments = test::IccSegments(written);
-    ASSERT_EQ(segments.size(), 1u);
-    const size_t exifEnd = 4 + (size_t{written[4]} << 8 | written[5]);
-    EXPECT_EQ(segments[0].At, exifEnd);
+    // The marker segments from SOI to the first quantisation table.
+    std::vector<uint8_t> markers;
+    for (size_t at = 2; at + 4 <= written.size() && written[at + 1] != 0xDB;
+         at += 2 + (size_t{written[at + 2]} << 8 | written[at + 3]))
+        markers.push_back(written[at + 1]);
+    EXPECT_EQ(markers, (std::vector<uint8_t>{0xE1, 0xED, 0xE2}));  // EXIF, IPTC, the profile
     EXPECT_EQ(ReadEmbeddedProfile(written).Bytes, profile);
 }
 

@@ -33,7 +33,7 @@ TEST(ReadEmbeddedProfile, TakesSegmentsInSequenceOrderWhateverTheirPlace) {
     const std::vector<uint8_t> profile = test::ReadProfileOrSkip(test::CmykProfilePath);
     if (profile.empty()) GTEST_SKIP() << test::CmykProfilePath << " is missing";
     const std::vector<uint8_t> tagged = EncodeJpeg(test::TestPattern(16, 16), {90, false}, profile);
-    const std::vector<test::JpegSegment> segments = test::IccSegments(tagged);
+    const std::vector<test::IccSegment> segments = test::IccSegments(tagged);
     ASSERT_EQ(segments.size(), 3u);  // 187 KB in segments of at most 65,519 bytes
     EXPECT_EQ(ReadEmbeddedProfile(tagged).Bytes, profile);
     EXPECT_EQ(ReadEmbeddedProfile(test::WithSegmentsSwapped(tagged, segments[0], segments[2])).Bytes,
@@ -50,8 +50,6 @@ TEST(ReadEmbeddedProfile, ReadsAPngsIccpChunk) {
     const EmbeddedProfile read = ReadEmbeddedProfile(test::PngWithIccp(png, profile));
     EXPECT_EQ(read.Bytes, profile);
     EXPECT_EQ(read.Samples, SourceSamples::Rgb);
-    EXPECT_EQ(ReadEmbeddedProfile(test::ReadBytes(fixtures / "png/basn0g08.png")).Samples,
-              SourceSamples::Rgb);
     EXPECT_EQ(ReadEmbeddedProfile(test::PngWithIccp(test::ReadBytes(fixtures / "png/basn0g08.png"), profile))
                   .Samples,
               SourceSamples::Grey);

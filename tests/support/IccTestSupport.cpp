@@ -14,8 +14,8 @@ std::vector<uint8_t> ReadProfileOrSkip(const char* path) {
     return ReadBytes(path);
 }
 
-std::vector<JpegSegment> IccSegments(const std::vector<uint8_t>& jpeg) {
-    std::vector<JpegSegment> segments;
+std::vector<IccSegment> IccSegments(const std::vector<uint8_t>& jpeg) {
+    std::vector<IccSegment> segments;
     size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
         const size_t size = 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
@@ -27,7 +27,7 @@ std::vector<JpegSegment> IccSegments(const std::vector<uint8_t>& jpeg) {
     return segments;
 }
 
-std::vector<uint8_t> WithSegmentsSwapped(const std::vector<uint8_t>& jpeg, JpegSegment a, JpegSegment b) {
+std::vector<uint8_t> WithSegmentsSwapped(const std::vector<uint8_t>& jpeg, IccSegment a, IccSegment b) {
     const auto begin = jpeg.begin();
     std::vector<uint8_t> out(begin, begin + static_cast<std::ptrdiff_t>(a.At));
     out.insert(out.end(), begin + static_cast<std::ptrdiff_t>(b.At),
@@ -40,7 +40,7 @@ std::vector<uint8_t> WithSegmentsSwapped(const std::vector<uint8_t>& jpeg, JpegS
     return out;
 }
 
-std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, JpegSegment segment) {
+std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, IccSegment segment) {
     std::vector<uint8_t> out = jpeg;
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(segment.At),
               out.begin() + static_cast<std::ptrdiff_t>(segment.At + segment.Size));
@@ -49,7 +49,7 @@ std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, JpegSegmen
 
 std::vector<uint8_t> WithoutIccSegments(const std::vector<uint8_t>& jpeg) {
     std::vector<uint8_t> out = jpeg;
-    const std::vector<JpegSegment> segments = IccSegments(jpeg);
+    const std::vector<IccSegment> segments = IccSegments(jpeg);
     for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment)
         out = WithoutSegment(out, *segment);
     return out;
@@ -70,21 +70,18 @@ std::vector<uint8_t> PngWithIccp(const std::vector<uint8_t>& png, const std::vec
     compress2(compressed.data(), &compressedSize, profile.data(), static_cast<uLong>(profile.size()), 9);
     compressed.resize(cutTo != 0 ? cutTo : compressedSize);
 
-    std::vector<uint8_t> chunk = {0, 0, 0, 0, 'i', 'C', 'C', 'P'};
-    const std::string name = "test profile";
-    chunk.insert(chunk.end(), name.begin(), name.end());
-    chunk.push_back(0);  // end of the name
-    chunk.push_back(0);  // compression method: zlib
-    chunk.insert(chunk.end(), compressed.begin(), compressed.end());
-    PutBigEndian32(chunk, 0, static_cast<uint32_t>(chunk.size() - 8));
-    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
-    chunk.resize(chunk.size() + 4);
+    // The type, a name, its terminating zero, the compression method (0, zlib), the stream.
+    std::string typeAndData("iCCPtest profile\0\0", 18);
+    typeAndData.append(compressed.begin(), compressed.end());
+    std::vector<uint8_t> chunk(4 + typeAndData.size() + 4);
+    PutBigEndian32(chunk, 0, static_cast<uint32_t>(typeAndData.size() - 4));
+    std::copy(typeAndData.begin(), typeAndData.end(), chunk.begin() + 4);
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(typeAndData.size()));
     PutBigEndian32(chunk, chunk.size() - 4, static_cast<uint32_t>(crc));
 
     const size_t afterIhdr = 8 + 12 + 13;
-    std::vector<uint8_t> out(png.begin(), png.begin() + afterIhdr);
-    out.insert(out.end(), chunk.begin(), chunk.end());
-    out.insert(out.end(), png.begin() + afterIhdr, png.end());
+    std::vector<uint8_t> out = png;
+    out.insert(out.begin() + afterIhdr, chunk.begin(), chunk.end());
     return out;
 }
 

@@ -20,14 +20,14 @@ std::vector<uint8_t> ReadProfileOrSkip(const char* path);
 
 // An APP2 "ICC_PROFILE" segment of a JPEG stream: where its marker starts, and its length with
 // the marker.
-struct JpegSegment {
+struct IccSegment {
     size_t At = 0;
     size_t Size = 0;
 };
-std::vector<JpegSegment> IccSegments(const std::vector<uint8_t>& jpeg);
+std::vector<IccSegment> IccSegments(const std::vector<uint8_t>& jpeg);
 // The stream with segment a moved to b's place and b to a's (a before b).
-std::vector<uint8_t> WithSegmentsSwapped(const std::vector<uint8_t>& jpeg, JpegSegment a, JpegSegment b);
-std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, JpegSegment segment);
+std::vector<uint8_t> WithSegmentsSwapped(const std::vector<uint8_t>& jpeg, IccSegment a, IccSegment b);
+std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, IccSegment segment);
 // The stream with all ICC segments removed.
 std::vector<uint8_t> WithoutIccSegments(const std::vector<uint8_t>& jpeg);
 

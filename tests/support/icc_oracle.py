@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The colour tests' trusted side, on Pillow's ImageCms (Little CMS):
 
-  make PHOTO PROFILE KIND OUT   the sRGB photo rendered into PROFILE and saved with it embedded;
+  make PHOTO PROFILE KIND OUT   the middle 640 x 480 of the sRGB photo (a camera's own pixels, as
+                                in a wallpaper) rendered into PROFILE and saved with it embedded;
                                 KIND: rgb-jpeg, grey-jpeg, cmyk-jpeg, rgb-png
   mark OUT                      a watermark of pure green alone, which the composition keys out
   profile FILE PROFILE          "same" when FILE carries PROFILE byte for byte, "none" when it
@@ -30,6 +31,8 @@ def embedded(image):
 
 def make(photo, profile_path, kind, out):
     image = Image.open(photo).convert("RGB")
+    w, h = image.size
+    image = image.crop((max(0, w // 2 - 320), max(0, h // 2 - 240), min(w, w // 2 + 320), min(h, h // 2 + 240)))
     profile = ImageCms.getOpenProfile(profile_path)
     data = open(profile_path, "rb").read()
     mode = {"rgb-jpeg": "RGB", "grey-jpeg": "L", "cmyk-jpeg": "CMYK", "rgb-png": "RGB"}[kind]

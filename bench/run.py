@@ -5,11 +5,15 @@ and megapixels per second, and each tool's time as a multiple of velquo's.
 
     bench/run.py [--runs N] [--velquo build-bench/velquo] [--exact build-bench/bench/velquo-exact]
                  [--before OLDER-VELQUO] [--only TOOL,...] [--tasks 50,1024,watermark]
+                 [--corpus DIR] [--srgb]
                  [--scripts TASK OUT DIR]
 
 TASK is 50, 1024 or watermark (the corpus marked with a PNG in the right bottom corner, velquo
 against ImageMagick's composite two at a time). --scripts writes each tool's command for one task
 and output folder as DIR/TOOL.sh, for timing them side by side with another harness.
+
+--corpus times another folder of pictures (bench/make-colour-corpora.sh makes a wide-gamut tagged
+and a CMYK copy of the corpus); --srgb adds velquo with --srgb.
 
 Build the tools first: VELQUO_BUILD_DIR=build-bench scripts/build.sh -DVELQUO_BENCH=ON
 -DVELQUO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release; and the corpus: bench/make-corpus.sh.
@@ -33,9 +37,11 @@ parser.add_argument("--before", help="an older velquo to measure the levers agai
 parser.add_argument("--only", help="comma-separated tool names")
 parser.add_argument("--scripts", nargs=3, metavar=("TASK", "OUT", "DIR"), help="write the commands and exit")
 parser.add_argument("--tasks", default="50,1024", help="comma-separated tasks to time")
+parser.add_argument("--corpus", default=os.path.join(HERE, "corpus"))
+parser.add_argument("--srgb", action="store_true", help="also time velquo --srgb")
 args = parser.parse_args()
 
-corpus = os.path.join(HERE, "corpus")
+corpus = os.path.abspath(args.corpus)
 files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus))
 sizes = {f: Image.open(f).size for f in files}
 megapixels = sum(w * h for w, h in sizes.values()) / 1e6
@@ -111,6 +117,9 @@ def commands(task, out):
             [f"djpeg -scale {scale_for(f, task)}/8 {q(f)} | cjpeg -quality 90 -dct float > {q(out)}/{os.path.basename(f)}"
              for f in files]),
     }
+    if args.srgb:
+        tools["velquo-srgb"] = " ".join([q(args.velquo), "compress", "--srgb", *size_args, "--quality", "90", "--out",
+                                         q(out), q(corpus)])
     if args.before:
         tools["velquo-before"] = " ".join([q(args.before), "compress", *size_args, "--quality", "90", "--out", q(out),
                                            q(corpus)])

@@ -15,13 +15,14 @@ build_dir=build-fuzz
 seconds=${VELQUO_FUZZ_SECONDS:-15}
 # target:corpus kind; the decoder target runs once per format so that each gets its share.
 runs=(fuzz_exif_scan:scan fuzz_exif_block:block fuzz_decode:jpeg fuzz_decode:png fuzz_decode:bmp
-  fuzz_scale:scale fuzz_edition_tag:edition-tag fuzz_list_lines:list-lines)
+  fuzz_scale:scale fuzz_icc_profile:icc fuzz_edition_tag:edition-tag fuzz_list_lines:list-lines)
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELQUO_FUZZ=ON -DVELQUO_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_exif_scan fuzz_exif_block fuzz_decode fuzz_scale \
-  fuzz_edition_tag fuzz_list_lines
+  fuzz_icc_profile fuzz_edition_tag fuzz_list_lines
 
 shared_jpegs=../shared/fixtures/exif
+system_profiles=/usr/share/color/icc  # Debian's profiles (colord-data, icc-profiles-free, libgs-common)
 for run in "${runs[@]}"; do
   target=${run%%:*}
   kind=${run#*:}
@@ -32,9 +33,12 @@ for run in "${runs[@]}"; do
   if [ -d fuzz/regressions/"$kind" ]; then seeds+=(fuzz/regressions/"$kind"); fi
   if [ "$kind" = jpeg ] && [ -d fuzz/regressions/decode ]; then seeds+=(fuzz/regressions/decode); fi
   if [ "$kind" = scan ] && [ -d "$shared_jpegs" ]; then seeds+=("$shared_jpegs"); fi
+  if [ "$kind" = icc ] && [ -d "$system_profiles" ]; then seeds+=("$system_profiles"); fi
+  max_len=70000
+  if [ "$kind" = icc ]; then max_len=600000; fi  # CMYK profiles run to hundreds of kilobytes
   log="$build_dir/$target-$kind.log"
   echo "extra-checks: $target on $kind for ${seconds}s" >&2
-  "$build_dir/fuzz/$target" -max_total_time="$seconds" -max_len=70000 -timeout=10 -rss_limit_mb=2560 \
+  "$build_dir/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2560 \
     -artifact_prefix="$build_dir/" -print_final_stats=1 "$work" "${seeds[@]}" 2>"$log" || {
     tail -n 40 "$log" >&2
     echo "extra-checks: $target found a fault; the input is in $build_dir/" >&2

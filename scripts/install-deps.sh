@@ -5,9 +5,10 @@ set -euo pipefail
 
 packages=(
   # build, and the manual page's converter
-  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev scdoc
-  # tests and their oracles
-  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
+  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev liblcms2-dev zlib1g-dev scdoc
+  # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
+  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy
+  liblcms2-utils colord-data icc-profiles-free libgs-common
   # checks of the installed tree and of the Debian package (scripts/package.sh)
   desktop-file-utils appstream man-db file lintian
   # the scale-out recipes: GNU parallel runs one, YAML checks the Kubernetes Job

@@ -46,6 +46,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             value = args[++i];
         }
+        if (flags.count(name)) throw UsageError(name + " takes no value");
         if (!known.count(name)) throw UsageError("unknown option " + name);
         parsed.Options[name] = value;
     }

@@ -77,10 +77,13 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed = ParseArguments(
-        args, WithScaleOptions({"--percent", "--pixels", "--quality", "--out"}), ScaleFlagNames());
+    std::set<std::string> flags = ScaleFlagNames();
+    flags.insert("--srgb");
+    const ParsedArguments parsed =
+        ParseArguments(args, WithScaleOptions({"--percent", "--pixels", "--quality", "--out"}), flags);
     const ScaleOptions scale = ReadScaleOptions(parsed);
-    const BatchSettings settings = ReadBatchSettings(Controls(parsed));
+    BatchSettings settings = ReadBatchSettings(Controls(parsed));
+    settings.RenderToSrgb = parsed.Has("--srgb");
     ResultsFile results(scale.ResultsFile);
 
     std::vector<std::string> paths = parsed.Paths;

@@ -12,6 +12,7 @@ namespace velquo {
     "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"      \
     "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n" \
     "  --no-report  leave out the report \"图片说明.html\"\n"                                         \
+    "  --srgb  render pictures that carry a colour profile into sRGB and write no profile\n"              \
     "  --help  show this help and exit\n"                                                                 \
     "  --version  show the version number and exit\n"
 

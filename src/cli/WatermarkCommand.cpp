@@ -72,8 +72,10 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed = ParseArguments(
-        args, WithScaleOptions({"--mark", "--position", "--opacity", "--out"}), ScaleFlagNames());
+    std::set<std::string> flags = ScaleFlagNames();
+    flags.insert("--srgb");
+    const ParsedArguments parsed =
+        ParseArguments(args, WithScaleOptions({"--mark", "--position", "--opacity", "--out"}), flags);
     const ScaleOptions scale = ReadScaleOptions(parsed);
     FixedWatermarkControls controls = Controls(parsed);
     ResultsFile results(scale.ResultsFile);
@@ -128,6 +130,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     picture.OutputFolder = settings->OutputFolder;
     picture.OpacityIndex = controls.OpacityIndex();
     picture.Position = controls.PositionIndex() + 1;
+    picture.RenderToSrgb = parsed.Has("--srgb");
 
     // Outputs are named before the first picture starts, in the order the pool takes them (from
     // the last up), so that none lands on another or on a source still to be read.

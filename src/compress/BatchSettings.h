@@ -21,6 +21,7 @@ struct BatchSettings {
     int32_t JpegQuality = 90;
     uint8_t SizeMode = 1;  // 1 percent, 2 pixels of the longer side
     int32_t SizeValue = 50;
+    bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
 };
 
 // text without the blanks and control characters around it.

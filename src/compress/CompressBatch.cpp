@@ -67,6 +67,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.JpegQuality = settings_.JpegQuality;
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
+        job.RenderToSrgb = settings_.RenderToSrgb;
         jobs.push_back(std::move(job));
     }
     ClaimOutputs(jobs);

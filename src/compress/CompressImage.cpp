@@ -12,10 +12,10 @@ EmptyTargetError::EmptyTargetError(int32_t width, int32_t height)
                          " has no pixels; nothing written") {}
 
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue, DecodeNotes* notes) {
+                   uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles, DecodeNotes* notes) {
     const std::vector<uint8_t> source = ReadImageFile(PathFromUtf8(sourcePath));
-    WriteFileAtomically(PathFromUtf8(outputPath),
-                        CompressPicture(source, quality, sizeMode, sizeValue, DefaultScalingPath(), notes));
+    WriteFileAtomically(PathFromUtf8(outputPath), CompressPicture(source, quality, sizeMode, sizeValue,
+                                                                  DefaultScalingPath(), profiles, notes));
 }
 
 }  // namespace velquo

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
 
 namespace velquo {
@@ -16,9 +17,11 @@ public:
 
 // Decodes the source, composes it over white, scales it to FitSize's target by area averaging,
 // encodes it with the JPEG writer at quality and replaces outputPath with the result in one step.
+// A colour profile is kept or rendered as profiles says (ColourPlan).
 // Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
 // outputPath as it was. A damaged source that still decoded is written and told through notes.
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue, DecodeNotes* notes = nullptr);
+                   uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles = ProfileHandling::Carry,
+                   DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

@@ -14,6 +14,7 @@ struct CompressJob {
     int32_t SizeValue = 50;
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
+    bool RenderToSrgb = false;  // render tagged pictures into sRGB and write no profile
 };
 
 }  // namespace velquo

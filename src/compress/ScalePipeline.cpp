@@ -39,8 +39,9 @@ void ScaleRows(int width, int height, int targetWidth, int targetHeight,
 }
 
 void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
-               const SinkForTarget& sinkFor, DecodeNotes* notes) {
+               const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes) {
     JpegRowReader reader(bytes);
+    if (colour.CmykRows) reader.RenderCmykThrough(colour.CmykRows);
     int32_t width = 0, height = 0;
     TargetSize(reader.StoredWidth(), reader.StoredHeight(), sizeMode, sizeValue, width, height);
     const RowSink sink = sinkFor(width, height);
@@ -71,12 +72,26 @@ void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t size
         source.Width, source.Height, width, height, [&] { return source.Row(y++); }, sinkFor(width, height));
 }
 
+// sinkFor's rows rendered by the plan's row step on their way, when it has one.
+SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sinkFor) {
+    if (!colour.ArgbRows) return sinkFor;
+    return [&colour, &sinkFor](int width, int height) -> RowSink {
+        return [&colour, sink = sinkFor(width, height),
+                rendered = std::vector<uint32_t>(static_cast<size_t>(width))](const uint32_t* row) mutable {
+            std::copy_n(row, rendered.size(), rendered.data());
+            colour.RenderRow(rendered.data(), static_cast<int>(rendered.size()));
+            sink(rendered.data());
+        };
+    };
+}
+
 void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
-           const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
+           const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
+    const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
     if (SniffImageFormat(bytes) == ImageFormat::Jpeg)
-        ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor, notes);
+        ScaleJpeg(bytes, sizeMode, sizeValue, path, colour, sinks, notes);
     else
-        ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor, notes);
+        ScaleDecoded(bytes, sizeMode, sizeValue, sinks, notes);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
@@ -91,22 +106,27 @@ void SetDefaultScalingPath(ScalingPath path) {
 }
 
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path, DecodeNotes* notes) {
+                                     int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
+                                     DecodeNotes* notes) {
+    const ColourPlan colour = PlanColour(bytes, profiles);
     std::unique_ptr<JpegRowWriter> writer;
     Scale(
-        bytes, sizeMode, sizeValue, path,
+        bytes, sizeMode, sizeValue, path, colour,
         [&](int width, int height) {
-            writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false});
+            writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false},
+                                                     colour.CarriedProfile);
             return [&writer](const uint32_t* row) { writer->WriteRow(row); };
         },
         notes);
     return writer->Finish();
 }
 
-Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path) {
+Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+                    ProfileHandling profiles) {
+    const ColourPlan colour = PlanColour(bytes, profiles);
     Raster target;
     int y = 0;
-    Scale(bytes, sizeMode, sizeValue, path, [&](int width, int height) {
+    Scale(bytes, sizeMode, sizeValue, path, colour, [&](int width, int height) {
         target = Raster(width, height);
         return [&](const uint32_t* row) { std::copy_n(row, target.Width, target.Row(y++)); };
     });

@@ -6,12 +6,17 @@
 // (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded
 // whole and composed over white first. At the source's own size nothing is averaged and the pixels are those
 // the decoder gives.
+//
+// Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
+// renderings run on the target rows, after the averaging; an RGB profile that is kept goes into
+// the encoder's stream.
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
 #include "imaging/Raster.h"
 
@@ -37,9 +42,11 @@ void SetDefaultScalingPath(ScalingPath path);
 // source that decoded only as far as its damaged data let it is told through notes, when given.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
+                                     ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
-Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path);
+Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+                    ProfileHandling profiles = ProfileHandling::Carry);
 
 }  // namespace velquo

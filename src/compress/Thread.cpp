@@ -76,7 +76,8 @@ void MyThread::Execute() {
     outputPath_ =
         job_.OutputPath.empty() ? CompressOutputPath(job_.SourcePath, job_.OutputDir) : job_.OutputPath;
     DecodeNotes notes;
-    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue, &notes);
+    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue,
+                  job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, &notes);
     damaged_ = notes.Damaged;
     CopyExif(job_.SourcePath, outputPath_);
 }

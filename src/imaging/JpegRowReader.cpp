@@ -32,6 +32,7 @@ struct JpegRowReader::Session {
     bool Cmyk = false;
     bool AdobeInverted = false;
     std::vector<uint8_t> CmykRow;
+    std::shared_ptr<const ProfileTransform> CmykProfile;
 
     Session() {
         std::memset(&Info, 0, sizeof Info);
@@ -79,9 +80,7 @@ bool GuardedStart(Session* s) {
 bool GuardedReadRow(Session* s, uint32_t* target) {
     if (setjmp(s->Trap.Jump)) return false;
     JSAMPROW row = s->Cmyk ? s->CmykRow.data() : reinterpret_cast<JSAMPROW>(target);
-    if (jpeg_read_scanlines(&s->Info, &row, 1) != 1) return false;
-    if (s->Cmyk) CmykRowToArgb(s->CmykRow.data(), target, s->Info.output_width, s->AdobeInverted);
-    return true;
+    return jpeg_read_scanlines(&s->Info, &row, 1) == 1;
 }
 
 }  // namespace
@@ -141,6 +140,16 @@ void JpegRowReader::ReadRow(uint32_t* row) {
     if (!started_) Start();
     if (RowsRead() >= Height() || !GuardedReadRow(session_.get(), row))
         throw ImagingError(Status::GenericError);
+    if (!session_->Cmyk) return;
+    if (session_->CmykProfile)
+        session_->CmykProfile->Apply(session_->CmykRow.data(), row, Width());
+    else
+        CmykRowToArgb(session_->CmykRow.data(), row, session_->Info.output_width, session_->AdobeInverted);
+}
+
+void JpegRowReader::RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform) {
+    if (started_) throw ImagingError(Status::InvalidParameter);
+    session_->CmykProfile = std::move(transform);
 }
 
 int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int targetHeight,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "imaging/DecodeMemoryBudget.h"
+#include "imaging/ProfileTransform.h"
 
 namespace velquo {
 
@@ -31,6 +32,11 @@ public:
     void SetScale(int scaleEighths, bool exactPixels);
     int Width() const;  // of the rows that come out
     int Height() const;
+
+    // Renders CMYK and YCCK pictures through their profile's transform (made for CMYK rows, plain
+    // or inverted as the picture stores them) instead of the plain conversion; call before the
+    // first row. Other pictures ignore it.
+    void RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform);
 
     // The next row, Width() words. Damaged data late in the stream gives what a viewer would
     // show (grey where data is missing); a fatal error throws ImagingError(GenericError).

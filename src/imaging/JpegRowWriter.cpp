@@ -79,7 +79,8 @@ using Session = JpegRowWriter::Session;
 
 // Guarded steps: each returns false when jpeglib raised an error. No C++ object lives in them, so
 // the longjmp out of jpeglib skips no destructor.
-bool GuardedStart(Session* s, int width, int height, const JpegSettings* settings) {
+bool GuardedStart(Session* s, int width, int height, const JpegSettings* settings, const uint8_t* profile,
+                  size_t profileSize) {
     if (setjmp(s->Trap.Jump)) return false;
     jpeg_create_compress(&s->Info);
     s->Info.dest = &s->Destination.Manager;
@@ -96,6 +97,7 @@ bool GuardedStart(Session* s, int width, int height, const JpegSettings* setting
         s->Info.Y_density = 72;
     }
     jpeg_start_compress(&s->Info, TRUE);
+    if (profileSize != 0) jpeg_write_icc_profile(&s->Info, profile, static_cast<unsigned>(profileSize));
     return true;
 }
 
@@ -115,12 +117,14 @@ bool GuardedFinish(Session* s) {
 
 }  // namespace
 
-JpegRowWriter::JpegRowWriter(int width, int height, const JpegSettings& settings)
+JpegRowWriter::JpegRowWriter(int width, int height, const JpegSettings& settings,
+                             std::span<const uint8_t> iccProfile)
     : session_(std::make_unique<Session>()) {
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         throw ImagingError(Status::InvalidParameter);
     if (session_->Destination.Data == nullptr) throw ImagingError(Status::OutOfMemory);
-    if (!GuardedStart(session_.get(), width, height, &settings)) throw ImagingError(Status::OutOfMemory);
+    if (!GuardedStart(session_.get(), width, height, &settings, iccProfile.data(), iccProfile.size()))
+        throw ImagingError(Status::OutOfMemory);
 }
 
 JpegRowWriter::~JpegRowWriter() = default;

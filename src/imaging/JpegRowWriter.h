@@ -7,12 +7,14 @@
 //  - jpeg_set_defaults, then jpeg_set_quality(quality limited to 1..100, force baseline);
 //  - the floating-point forward DCT; standard Huffman tables (no optimisation); no smoothing,
 //    no restart markers, one sequential scan; a JFIF APP0 marker (version 1.01) and no Adobe marker;
-//  - rows fed from the top down, alpha dropped.
+//  - rows fed from the top down, alpha dropped;
+//  - the ICC profile, when one is given, in APP2 "ICC_PROFILE" segments (jpeg_write_icc_profile).
 // The result is the whole stream in memory, byte for byte what `cjpeg -quality Q -dct float
-// -baseline -sample 2x2,1x1,1x1` writes for the same pixels.
+// -baseline -sample 2x2,1x1,1x1` writes for the same pixels (with `-icc FILE` for a profile).
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace velquo {
@@ -25,8 +27,10 @@ struct JpegSettings {
 class JpegRowWriter {
 public:
     // Throws ImagingError(InvalidParameter) for a size jpeglib cannot take, OutOfMemory when
-    // jpeglib cannot go on.
-    JpegRowWriter(int width, int height, const JpegSettings& settings);
+    // jpeglib cannot go on. A non-empty iccProfile is written byte for byte in APP2 segments
+    // after the JFIF marker.
+    JpegRowWriter(int width, int height, const JpegSettings& settings,
+                  std::span<const uint8_t> iccProfile = {});
     ~JpegRowWriter();
     JpegRowWriter(const JpegRowWriter&) = delete;
     JpegRowWriter& operator=(const JpegRowWriter&) = delete;

@@ -8,8 +8,9 @@
 
 namespace velquo {
 
-// A whole raster through JpegRowWriter. Fails with ImagingError(InvalidParameter) for an empty
-// raster.
-std::vector<uint8_t> EncodeJpeg(const Raster& raster, const JpegSettings& settings);
+// A whole raster through JpegRowWriter, with iccProfile when not empty. Fails with
+// ImagingError(InvalidParameter) for an empty raster.
+std::vector<uint8_t> EncodeJpeg(const Raster& raster, const JpegSettings& settings,
+                                std::span<const uint8_t> iccProfile = {});
 
 }  // namespace velquo

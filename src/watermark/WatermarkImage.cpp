@@ -5,6 +5,7 @@
 
 #include "files/FileIo.h"
 #include "files/Paths.h"
+#include "imaging/ColourPlan.h"
 #include "imaging/Draw.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegWriter.h"
@@ -19,9 +20,11 @@ constexpr uint32_t PureGreen = 0xFF00FF00u;
 constexpr int WatermarkQuality = 100;
 
 void Compose(const std::string& sourcePath, const std::string& watermarkPath, const std::string& outputPath,
-             int opacityIndex, int position, DecodeNotes* sourceNotes) {
+             int opacityIndex, int position, ProfileHandling profiles, DecodeNotes* sourceNotes) {
     const ImageAttributes markAttributes{PureGreen, WatermarkAlphaScale(opacityIndex)};
-    const Raster source = LoadImageFile(PathFromUtf8(sourcePath), sourceNotes);
+    const std::vector<uint8_t> sourceBytes = ReadImageFile(PathFromUtf8(sourcePath));
+    const ColourPlan colour = PlanColour(sourceBytes, profiles);
+    const Raster source = DecodeImageInColour(sourceBytes, colour, sourceNotes);
     const Raster mark = LoadImageFile(PathFromUtf8(watermarkPath));
 
     Raster canvas(source.Width, source.Height, 0x00000000u);
@@ -32,7 +35,8 @@ void Compose(const std::string& sourcePath, const std::string& watermarkPath, co
     // The writer drops alpha, so translucent areas (a translucent source, a transparent canvas
     // edge) are flattened onto white first, as compressed pictures are.
     ComposeOverWhite(canvas);
-    const std::vector<uint8_t> stream = EncodeJpeg(canvas, JpegSettings{WatermarkQuality, true});
+    const std::vector<uint8_t> stream =
+        EncodeJpeg(canvas, JpegSettings{WatermarkQuality, true}, colour.CarriedProfile);
     try {
         WriteFileAtomically(PathFromUtf8(outputPath), stream);
     } catch (const FileError& error) {
@@ -48,9 +52,10 @@ float WatermarkAlphaScale(int opacityIndex) {
 }
 
 void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
-                    const std::string& outputPath, int opacityIndex, int position, DecodeNotes* sourceNotes) {
+                    const std::string& outputPath, int opacityIndex, int position, ProfileHandling profiles,
+                    DecodeNotes* sourceNotes) {
     try {
-        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position, sourceNotes);
+        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position, profiles, sourceNotes);
     } catch (const std::bad_alloc&) {
         throw ImagingError(Status::OutOfMemory);
     }

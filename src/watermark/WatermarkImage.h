@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
 
 namespace velquo {
@@ -17,7 +18,10 @@ float WatermarkAlphaScale(int opacityIndex);
 // WatermarkOrigin; any other value draws no watermark) with pure green (0, 255, 0) keyed out and
 // its alpha scaled by WatermarkAlphaScale(opacityIndex), composes the canvas over white and
 // writes it as JPEG of quality 100 with a density of 72 × 72 dots per inch, whatever outputPath's
-// extension. Nothing of the source's metadata is carried.
+// extension. Of the source's metadata only its colour profile is carried: an RGB profile goes
+// into the output with the pixels as decoded, other profiles are rendered into sRGB, and with
+// RenderToSrgb every tagged source is rendered and no profile written (ColourPlan). The
+// watermark's own pixels are drawn as decoded.
 //
 // Fails with ImagingError ("Gdiplus Error: FileNotFound", "UnknownImageFormat", "OutOfMemory",
 // "InvalidParameter" for a picture too wide for JPEG, "Win32Error" when the output cannot be
@@ -25,6 +29,6 @@ float WatermarkAlphaScale(int opacityIndex);
 // source that still decoded is written and told through sourceNotes, when given.
 void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
                     const std::string& outputPath, int opacityIndex, int position,
-                    DecodeNotes* sourceNotes = nullptr);
+                    ProfileHandling profiles = ProfileHandling::Carry, DecodeNotes* sourceNotes = nullptr);
 
 }  // namespace velquo

@@ -23,7 +23,7 @@ std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const
     std::string output =
         outputPath.empty() ? WatermarkOutputPath(sourcePath, settings.OutputFolder) : outputPath;
     WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
-                   notes);
+                   settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, notes);
     return output;
 }
 

@@ -11,9 +11,10 @@ namespace velquo {
 
 struct WatermarkSettings {
     std::string WatermarkPath;
-    std::string OutputFolder;  // ends with a separator
-    int OpacityIndex = 0;      // 0 = 100 %, 1 = 90 %, … 9 = 10 %
-    int Position = 1;          // 1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre
+    std::string OutputFolder;   // ends with a separator
+    int OpacityIndex = 0;       // 0 = 100 %, 1 = 90 %, … 9 = 10 %
+    int Position = 1;           // 1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre
+    bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
 };
 
 // True when a file (not a folder or other special file) is at path (UTF-8).

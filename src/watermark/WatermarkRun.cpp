@@ -48,6 +48,7 @@ std::optional<std::string> WatermarkListLine(ImageList& list, int index, const W
         picture.OutputFolder = settings.OutputFolder;
         picture.OpacityIndex = controls.OpacityIndex();
         picture.Position = controls.PositionIndex() + 1;
+        picture.RenderToSrgb = settings.RenderToSrgb;
         const std::string wanted = WatermarkOutputPath(sourcePath, settings.OutputFolder);
         DecodeNotes notes;
         output = WatermarkPicture(sourcePath, picture,

@@ -43,6 +43,7 @@ struct WatermarkRunSettings {
     // The run's output names, so that no output writes over another of the run or over a line's
     // file; shared by the copies of these settings.
     std::shared_ptr<OutputClaims> Claims;
+    bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
 };
 
 // The steps before the loop: reads the folder and the watermark path, shows EmptyFolderMessage or

@@ -213,7 +213,7 @@ TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
 TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
     const std::vector<std::string> shared = {"--out DIR", "--jobs N",        "--recursive",    "--from FILE",
                                              "--null",    "--skip-existing", "--results FILE", "--no-report",
-                                             "--help",    "--version"};
+                                             "--srgb",    "--help",          "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
         {"compress", {"--percent N", "--pixels N", "--quality Q"}},
         {"watermark", {"--mark FILE", "--position P", "--opacity N"}},

@@ -44,9 +44,15 @@ TEST(WatermarkFixtures, EverySourceGivesAPictureOrAStatusAndNoFile) {
             const Raster result = test::DecodeWithDjpeg(output);
             EXPECT_EQ(result.Width, source.Width);
             EXPECT_EQ(result.Height, source.Height);
-            for (const test::JpegSegment& segment : test::SegmentsBeforeScan(test::ReadBytes(output)))
-                EXPECT_FALSE(segment.Marker == 0xFE || (segment.Marker >= 0xE1 && segment.Marker <= 0xEF))
+            // Of the source's metadata only its colour profile may travel.
+            for (const test::JpegSegment& segment : test::SegmentsBeforeScan(test::ReadBytes(output))) {
+                const bool profile = segment.Marker == 0xE2 && segment.Payload.size() >= 12 &&
+                                     std::equal(segment.Payload.begin(), segment.Payload.begin() + 12,
+                                                "ICC_PROFILE");  // with its terminating zero
+                EXPECT_FALSE(segment.Marker == 0xFE ||
+                             (segment.Marker >= 0xE1 && segment.Marker <= 0xEF && !profile))
                     << "metadata segment FF" << std::hex << int(segment.Marker);
+            }
         }
     EXPECT_GT(written, 0);
 }

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev
+  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev
   # tests and their oracles
-  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil
+  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil strace
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # window at run time, and a display for window tests that want a real one

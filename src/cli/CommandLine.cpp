@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
+#include "cli/QtMessages.h"
 #include "cli/WatermarkCommand.h"
 
 namespace velquo {
@@ -46,6 +47,7 @@ int RunCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "velquo: unknown command \"%s\"\n%s", name.c_str(), Usage);
         return ExitUsage;
     }
+    RouteQtMessagesToDebug();
     try {
         return command->second(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const UsageError& error) {

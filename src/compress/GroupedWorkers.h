@@ -20,7 +20,8 @@ public:
 
     // Called on the main thread for every ended worker, after DoneCount has counted it.
     using WorkerEnded = std::function<void(MyThread&)>;
-    // Called on the main thread just before the worker for a position is created.
+    // Called on the main thread just before the worker for a position is created. A worker the
+    // system refuses to start ends as a failed one (MyThread::NotStarted), so every run finishes.
     using WorkerStarting = std::function<void(int position)>;
 
     GroupedWorkers(std::vector<CompressJob> jobsTopDown, MainThread& mainThread, WorkerEnded onEnded);
@@ -43,6 +44,7 @@ public:
 
 private:
     void StartGroup();
+    void StartOneGroup();
     const CompressJob& JobAt(int position) const;
     void StartWorker(int position, CoreTurn turn);
     void WorkerDone(MyThread& worker);
@@ -54,6 +56,8 @@ private:
     int doneCount_ = 0;
     int groupNo_ = 0;
     bool stopped_ = false;
+    bool startingGroup_ = false;
+    bool nextGroupDue_ = false;
 };
 
 // Runs every job to its end on a queue-driven main thread (the command line's and the tests'),

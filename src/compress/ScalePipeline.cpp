@@ -10,6 +10,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegRowWriter.h"
+#include "imaging/PngRowReader.h"
 
 namespace velquo {
 
@@ -55,6 +56,18 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
     ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
 }
 
+void ScalePng(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, const SinkForTarget& sinkFor) {
+    PngRowReader reader(bytes);
+    int32_t width = 0, height = 0;
+    TargetSize(reader.Width(), reader.Height(), sizeMode, sizeValue, width, height);
+    const RowSink sink = sinkFor(width, height);
+    RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) {
+        reader.ReadRow(row);
+        ComposeOverWhite(row, reader.Width());
+    });
+    ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+}
+
 void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
                   const SinkForTarget& sinkFor) {
     Raster source = DecodeImage(bytes);
@@ -68,10 +81,11 @@ void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t size
 
 void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
            const SinkForTarget& sinkFor) {
-    if (SniffImageFormat(bytes) == ImageFormat::Jpeg)
-        ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor);
-    else
-        ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor);
+    switch (SniffImageFormat(bytes)) {
+        case ImageFormat::Jpeg: ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor); return;
+        case ImageFormat::Png: ScalePng(bytes, sizeMode, sizeValue, sinkFor); return;
+        default: ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor); return;
+    }
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};

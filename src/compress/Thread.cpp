@@ -18,6 +18,20 @@ std::mutex aliveMutex;
 std::condition_variable aliveChanged;
 int alive = 0;
 int threads = 0;
+int hooksRunning = 0;  // hooks on the main thread's stack; their workers wait for them
+
+MyThread::ThreadStarter& Starter() {
+    static MyThread::ThreadStarter starter;
+    return starter;
+}
+
+void StartThread(std::function<void()> body) {
+    if (const MyThread::ThreadStarter& starter = Starter()) {
+        starter(std::move(body));
+        return;
+    }
+    std::thread(std::move(body)).detach();
+}
 
 }  // namespace
 
@@ -34,19 +48,32 @@ void MyThread::Create(CompressJob job, CompletionHook onDone, MainThread& mainTh
         ++threads;
     }
     try {
-        std::thread([worker = std::move(worker)]() mutable {
-            worker->Run();
-            worker.reset();
+        // A shared owner: std::function needs a copyable body.
+        std::shared_ptr<MyThread> running(std::move(worker));
+        StartThread([running]() mutable {
+            running->Run();
+            running.reset();
             std::lock_guard lock(aliveMutex);
             --threads;
             aliveChanged.notify_all();
-        }).detach();
+        });
     } catch (...) {
         std::lock_guard lock(aliveMutex);
         --alive;
         --threads;
         throw;
     }
+}
+
+std::unique_ptr<MyThread> MyThread::NotStarted(CompressJob job, std::string reason, MainThread& mainThread) {
+    std::unique_ptr<MyThread> worker(new MyThread(std::move(job), {}, mainThread, {}));
+    worker->failed_ = true;
+    worker->fatalError_ = std::move(reason);
+    return worker;
+}
+
+void MyThread::SetThreadStarter(ThreadStarter starter) {
+    Starter() = std::move(starter);
 }
 
 void MyThread::Execute() {
@@ -73,7 +100,15 @@ void MyThread::Run() {
             {
                 std::lock_guard lock(aliveMutex);
                 --alive;
+                ++hooksRunning;
             }
+            struct HookEnds {
+                ~HookEnds() {
+                    std::lock_guard lock(aliveMutex);
+                    --hooksRunning;
+                    aliveChanged.notify_all();
+                }
+            } hookEnds;
             onDone_(*this);
         });
     } catch (...) {
@@ -88,7 +123,7 @@ int MyThread::AliveCount() {
 
 void MyThread::WaitUntilNoneAlive() {
     std::unique_lock lock(aliveMutex);
-    aliveChanged.wait(lock, [] { return threads == 0; });
+    aliveChanged.wait(lock, [] { return threads <= hooksRunning; });
 }
 
 }  // namespace velquo

@@ -21,7 +21,7 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
 Raster DecodeImage(std::span<const uint8_t> bytes) {
     switch (const ImageFormat format = SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes);
-        case ImageFormat::Png:
+        case ImageFormat::Png: return DecodePng(bytes);
         case ImageFormat::Bmp: return DecodeWithQt(bytes, format);
         case ImageFormat::Unknown: break;
     }

@@ -35,4 +35,8 @@ std::string_view StatusName(Status status) {
 ImagingError::ImagingError(Status status)
     : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status))), status_(status) {}
 
+ImagingError::ImagingError(Status status, std::string_view detail)
+    : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status)) + ": " + std::string(detail)),
+      status_(status) {}
+
 }  // namespace velquo

@@ -34,10 +34,12 @@ enum class Status {
 
 std::string_view StatusName(Status status);
 
-// what() is "Gdiplus Error: " + the status name.
+// what() is "Gdiplus Error: " + the status name, then ": " + detail when there is one (what the
+// file holds that made it fail, where the status alone would not tell).
 class ImagingError : public std::runtime_error {
 public:
     explicit ImagingError(Status status);
+    ImagingError(Status status, std::string_view detail);
     Status status() const { return status_; }
 
 private:

@@ -49,18 +49,20 @@ TEST(VelquoCost, FilesThatHoldFarLessThanTheyDeclareFailAtOnce) {
         const test::RunResult run = CompressMeasured(dir, {dir / c.name});
         EXPECT_EQ(run.ExitCode, 1) << run.Errors;
         EXPECT_NE(run.Errors.find(c.name + ": " + c.reason), std::string::npos) << run.Errors;
-        if (!test::SanitizedBuild()) EXPECT_LT(run.PeakKilobytes, CeilingKilobytes) << "peak memory in KiB";
+        if (!test::SanitizedBuild()) {
+            EXPECT_LT(run.PeakKilobytes, CeilingKilobytes) << "peak memory in KiB";
+        }
         EXPECT_EQ(test::FileNames(dir / "out"), std::set<std::string>{"图片说明.html"});
     }
 }
 
 // Five large PNGs at once are read row by row: together they stay within the ceiling.
 TEST(VelquoCost, FiveLargePngsStreamWithinTheCeiling) {
-    VELQUO_REQUIRE_PROGRAM("python3");
+    if (test::PythonWithPillow().empty()) GTEST_SKIP() << "Python with Pillow is not installed";
     test::TempDir dir;
     const fs::path first = dir / "large0.png";
     const auto made = test::RunProgram(
-        {"python3", "-c",
+        {test::PythonWithPillow(), "-c",
          "import sys\nfrom PIL import Image, ImageDraw\nimage = Image.new('RGB', (8000, 8000), (200, 120, 40))\n"
          "draw = ImageDraw.Draw(image)\nfor i in range(0, 8000, 500): draw.rectangle((i, i, i + 250, 7999), fill=(i % 256, 60, 200))\n"
          "image.save(sys.argv[1])\n",
@@ -73,7 +75,9 @@ TEST(VelquoCost, FiveLargePngsStreamWithinTheCeiling) {
     }
     const test::RunResult run = CompressMeasured(dir, sources);
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    if (!test::SanitizedBuild()) EXPECT_LT(run.PeakKilobytes, CeilingKilobytes) << "peak memory in KiB";
+    if (!test::SanitizedBuild()) {
+        EXPECT_LT(run.PeakKilobytes, CeilingKilobytes) << "peak memory in KiB";
+    }
     EXPECT_EQ(test::FileNames(dir / "out").size(), 6u);
 }
 

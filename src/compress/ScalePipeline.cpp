@@ -7,6 +7,7 @@
 #include "compress/FitSize.h"
 #include "compress/RowsAhead.h"
 #include "imaging/AreaAverager.h"
+#include "imaging/BmpRowReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegRowWriter.h"
@@ -56,8 +57,9 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
     ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
 }
 
-void ScalePng(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, const SinkForTarget& sinkFor) {
-    PngRowReader reader(bytes);
+// Rows from a PNG or BMP reader, composed over white, the decoder running ahead on its own thread.
+template <typename Reader>
+void ScaleRowsOf(Reader& reader, uint8_t sizeMode, int32_t sizeValue, const SinkForTarget& sinkFor) {
     int32_t width = 0, height = 0;
     TargetSize(reader.Width(), reader.Height(), sizeMode, sizeValue, width, height);
     const RowSink sink = sinkFor(width, height);
@@ -83,9 +85,21 @@ void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, 
            const SinkForTarget& sinkFor) {
     switch (SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: ScaleJpeg(bytes, sizeMode, sizeValue, path, sinkFor); return;
-        case ImageFormat::Png: ScalePng(bytes, sizeMode, sizeValue, sinkFor); return;
-        default: ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor); return;
+        case ImageFormat::Png: {
+            PngRowReader reader(bytes);
+            ScaleRowsOf(reader, sizeMode, sizeValue, sinkFor);
+            return;
+        }
+        case ImageFormat::Bmp:
+            if (BmpRowReader::Handles(bytes)) {
+                BmpRowReader reader(bytes);
+                ScaleRowsOf(reader, sizeMode, sizeValue, sinkFor);
+                return;
+            }
+            break;
+        default: break;
     }
+    ScaleDecoded(bytes, sizeMode, sizeValue, sinkFor);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "services/QueuedMainThread.h"
 #include "compress/WorkEstimate.h"
 #include "compress/WorkerMemory.h"
 #include "imaging/DecodeMemoryBudget.h"
+#include "services/QueuedMainThread.h"
 
 namespace velquo {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "compress/CompressJob.h"
-#include "services/MainThread.h"
 #include "compress/Thread.h"
+#include "services/MainThread.h"
 
 namespace velquo {
 

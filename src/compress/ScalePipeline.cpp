@@ -54,7 +54,8 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
                         false);
     // The decoder runs a few rows ahead on a thread of its own while this one averages and encodes.
     RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) { reader.ReadRow(row); });
-    ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+    ScaleRows(
+        reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
 }
 
 // Rows from a PNG or BMP reader, composed over white, the decoder running ahead on its own thread.
@@ -67,7 +68,8 @@ void ScaleRowsOf(Reader& reader, uint8_t sizeMode, int32_t sizeValue, const Sink
         reader.ReadRow(row);
         ComposeOverWhite(row, reader.Width());
     });
-    ScaleRows(reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+    ScaleRows(
+        reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
 }
 
 void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,

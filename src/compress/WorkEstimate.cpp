@@ -71,10 +71,12 @@ uint64_t WholePictureBytesOfPngOrBmp(std::ifstream& in) {
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return 0;
     const auto be32 = [&](size_t at) {
-        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 | head[at + 3];
+        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 |
+               head[at + 3];
     };
     const auto le32 = [&](size_t at) {
-        return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 | uint32_t{head[at + 3]} << 24);
+        return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
+                                    uint32_t{head[at + 3]} << 24);
     };
     if (head[0] == 0x89 && head[1] == 'P' && std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
         return head[28] == 1 ? 4 * be32(16) * be32(20) : 0;

@@ -21,10 +21,10 @@ constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
 // Fails a BMP of more than SmallBmpPixels whose file holds less than half of the pixel data its
 // header declares, before anything of the declared size is allocated: its cost would be set by the
 // header, not by what it holds. One cut short nearer its end decodes as a viewer shows it, the
-// missing rows as the reader fills them. Uncompressed rows count by their stored size; an RLE row needs at least a
-// run per 255 pixels and its end-of-line mark.
-void CheckBmpHoldsItsPixels(std::span<const uint8_t> bytes, int64_t width, int64_t height, unsigned bitsPerPixel,
-                            uint32_t compression) {
+// missing rows as the reader fills them. Uncompressed rows count by their stored size; an RLE row needs at
+// least a run per 255 pixels and its end-of-line mark.
+void CheckBmpHoldsItsPixels(std::span<const uint8_t> bytes, int64_t width, int64_t height,
+                            unsigned bitsPerPixel, uint32_t compression) {
     const int64_t dataOffset = static_cast<uint32_t>(LittleEndian32(bytes, 10));
     const int64_t present = std::max<int64_t>(0, static_cast<int64_t>(bytes.size()) - dataOffset);
     int64_t rowBytes = 0;
@@ -87,9 +87,11 @@ BmpLayout ReadLayout(std::span<const uint8_t> bytes) {
     } else {
         layout.Colours = 0;
     }
-    const size_t paletteEnd = layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(layout.Colours);
+    const size_t paletteEnd =
+        layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(layout.Colours);
     layout.DataOffset = static_cast<uint32_t>(LittleEndian32(bytes, 10));
-    if (paletteEnd > bytes.size() || layout.DataOffset < paletteEnd || layout.DataOffset > bytes.size()) return layout;
+    if (paletteEnd > bytes.size() || layout.DataOffset < paletteEnd || layout.DataOffset > bytes.size())
+        return layout;
     layout.Valid = true;
     return layout;
 }
@@ -116,7 +118,6 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
                            static_cast<uint32_t>(LittleEndian32(bytes, 30)));
 }
 
-
 bool BmpRowReader::Handles(std::span<const uint8_t> bytes) {
     return ReadLayout(bytes).Valid;
 }
@@ -134,7 +135,8 @@ BmpRowReader::BmpRowReader(std::span<const uint8_t> bytes) : bytes_(bytes) {
     stride_ = (static_cast<size_t>(width_) * bitsPerPixel_ + 31) / 32 * 4;
     colours_ = layout.Colours;
     for (int i = 0; i < colours_; ++i) {
-        const uint8_t* entry = bytes.data() + layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(i);
+        const uint8_t* entry =
+            bytes.data() + layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(i);
         palette_[i] = MakeArgb(255, entry[2], entry[1], entry[0]);
     }
 }

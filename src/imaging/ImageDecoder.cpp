@@ -23,7 +23,8 @@ Raster DecodeImage(std::span<const uint8_t> bytes) {
     switch (const ImageFormat format = SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes);
         case ImageFormat::Png: return DecodePng(bytes);
-        case ImageFormat::Bmp: return BmpRowReader::Handles(bytes) ? DecodeBmp(bytes) : DecodeWithQt(bytes, format);
+        case ImageFormat::Bmp:
+            return BmpRowReader::Handles(bytes) ? DecodeBmp(bytes) : DecodeWithQt(bytes, format);
         case ImageFormat::Unknown: break;
     }
     throw ImagingError(Status::UnknownImageFormat);

@@ -63,7 +63,8 @@ bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* i
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s->Png);
     if (png_get_valid(s->Png, s->Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->Png);
     if (bitDepth == 16) png_set_scale_16(s->Png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s->Png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(s->Png);
     // Bytes in memory as one 0xAARRGGBB word: B G R A here, A R G B on a big-endian machine.
     if constexpr (std::endian::native == std::endian::little) {
         png_set_filler(s->Png, 0xFF, PNG_FILLER_AFTER);
@@ -135,7 +136,8 @@ void PngRowReader::ReadWhole() {
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height_));
     for (int y = 0; y < height_; ++y)
-        rows[static_cast<size_t>(y)] = reinterpret_cast<png_bytep>(whole.data() + static_cast<size_t>(y) * width_);
+        rows[static_cast<size_t>(y)] =
+            reinterpret_cast<png_bytep>(whole.data() + static_cast<size_t>(y) * width_);
     if (!GuardedReadImage(session_.get(), rows.data())) throw ImagingError(Status::GenericError);
 }
 

@@ -39,7 +39,8 @@ TEST(VelquoCost, FilesThatHoldFarLessThanTheyDeclareFailAtOnce) {
     } cases[] = {
         {"scans.jpg", test::ProgressiveScanBomb(8192, 8192, 20000),
          "Gdiplus Error: GenericError: progressive JPEG of more than 100 scans"},
-        {"short.bmp", test::BmpDeclaring(16384, 16383), "Gdiplus Error: GenericError: truncated BMP: holds 0 of 16383 rows"},
+        {"short.bmp", test::BmpDeclaring(16384, 16383),
+         "Gdiplus Error: GenericError: truncated BMP: holds 0 of 16383 rows"},
         {"short.png", test::PngDeclaring(16384, 16383), "Gdiplus Error: GenericError"},
     };
     for (const auto& c : cases) {
@@ -61,12 +62,13 @@ TEST(VelquoCost, FiveLargePngsStreamWithinTheCeiling) {
     if (test::PythonWithPillow().empty()) GTEST_SKIP() << "Python with Pillow is not installed";
     test::TempDir dir;
     const fs::path first = dir / "large0.png";
-    const auto made = test::RunProgram(
-        {test::PythonWithPillow(), "-c",
-         "import sys\nfrom PIL import Image, ImageDraw\nimage = Image.new('RGB', (8000, 8000), (200, 120, 40))\n"
-         "draw = ImageDraw.Draw(image)\nfor i in range(0, 8000, 500): draw.rectangle((i, i, i + 250, 7999), fill=(i % 256, 60, 200))\n"
-         "image.save(sys.argv[1])\n",
-         first.string()});
+    const auto made = test::RunProgram({test::PythonWithPillow(), "-c",
+                                        "import sys\nfrom PIL import Image, ImageDraw\nimage = "
+                                        "Image.new('RGB', (8000, 8000), (200, 120, 40))\n"
+                                        "draw = ImageDraw.Draw(image)\nfor i in range(0, 8000, 500): "
+                                        "draw.rectangle((i, i, i + 250, 7999), fill=(i % 256, 60, 200))\n"
+                                        "image.save(sys.argv[1])\n",
+                                        first.string()});
     if (made.ExitCode != 0) GTEST_SKIP() << "Pillow cannot make the pictures: " << made.Errors;
     std::vector<fs::path> sources = {first};
     for (int i = 1; i < 5; ++i) {

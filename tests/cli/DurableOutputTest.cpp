@@ -23,7 +23,8 @@ TEST(VelquoOutput, AnOutputNameOfTheLongestAllowedLengthIsWritten) {
     const std::string suffix = "_Velquo压缩.jpg";
     const std::string stem(255 - suffix.size(), 'n');
     test::WriteTestJpeg(dir / (stem + ".jpg"), 64, 48);
-    const auto run = test::RunVelquo({"compress", "--out", (dir / "out").string(), (dir / (stem + ".jpg")).string()});
+    const auto run =
+        test::RunVelquo({"compress", "--out", (dir / "out").string(), (dir / (stem + ".jpg")).string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     ASSERT_EQ((stem + suffix).size(), 255u);
     EXPECT_TRUE(fs::exists(dir / "out" / (stem + suffix)));
@@ -86,7 +87,8 @@ TEST(VelquoOutput, StandardErrorHoldsOnlyVelquosLines) {
         SCOPED_TRACE(command);
         std::vector<std::string> args = {command, "--out", (dir / ("out-" + command)).string()};
         if (command == "watermark") args.insert(args.begin() + 1, {"--mark", (dir / "whole.jpg").string()});
-        for (const char* name : {"whole.jpg", "cut.png", "short.bmp", "half.jpg"}) args.push_back((dir / name).string());
+        for (const char* name : {"whole.jpg", "cut.png", "short.bmp", "half.jpg"})
+            args.push_back((dir / name).string());
         const auto run = test::RunVelquo(args);
         EXPECT_EQ(run.ExitCode, 1);
         std::istringstream lines(run.Errors);

@@ -164,9 +164,10 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
     }
     // The bomb as the watermark fails every picture in the same way.
     test::WriteTestJpeg(In("plain.jpg"), 20, 20);
-    const test::RunResult run = test::RunVelquoMeasured({"watermark", "--mark", In("bomb.png").string(), "--out",
-                                             (dir_ / "marked").string(), In("plain.jpg").string()},
-                                            dir_.Path());
+    const test::RunResult run =
+        test::RunVelquoMeasured({"watermark", "--mark", In("bomb.png").string(), "--out",
+                                 (dir_ / "marked").string(), In("plain.jpg").string()},
+                                dir_.Path());
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("plain.jpg: Gdiplus Error: OutOfMemory"), std::string::npos) << run.Errors;
     EXPECT_FALSE(fs::exists(dir_ / "marked" / "plain.jpg"));

@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "compress/CompressBatch.h"
-#include "services/QueuedMainThread.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
@@ -21,6 +20,7 @@
 #include "lists/ListCommands.h"
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
+#include "services/QueuedMainThread.h"
 #include "support/RefusingThreads.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"

@@ -34,7 +34,8 @@ TEST(BmpRowReader, EveryBmpSuiteFileItHandlesAsQtReadsIt) {
         ASSERT_EQ(byRows.Height, byQt.Height);
         // Of the cut-off file only the 13 bottom rows it holds: Qt leaves the others uninitialised.
         const size_t from = entry.path().filename() == "b_shortfile.bmp" ? size_t{64 - 13} * 127 : 0;
-        EXPECT_TRUE(std::equal(byRows.Pixels.begin() + from, byRows.Pixels.end(), byQt.Pixels.begin() + from));
+        EXPECT_TRUE(
+            std::equal(byRows.Pixels.begin() + from, byRows.Pixels.end(), byQt.Pixels.begin() + from));
     }
     // The palette kinds, 24 and 32 bits, top-down, OS/2, an index past the palette, a cut-off file.
     for (const char* name : {"g_pal1.bmp", "g_pal4.bmp", "g_pal8.bmp", "g_rgb24.bmp", "g_rgb32.bmp",

@@ -126,8 +126,8 @@ std::vector<uint8_t> ProgressiveScanBomb(uint16_t width, uint16_t height, int sc
     std::vector<uint8_t> table(65, 1);
     table[0] = 0;
     segment(0xDB, table);  // every quantiser 1
-    segment(0xC2, {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height), static_cast<uint8_t>(width >> 8),
-                   static_cast<uint8_t>(width), 1, 1, 0x11, 0});
+    segment(0xC2, {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+                   static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0});
     // One code each, "0": a DC difference of 0, and an end-of-band run of 2^14 blocks (14 more
     // bits, all 0 here).
     std::vector<uint8_t> dc = {0x00, 1}, ac = {0x10, 1};

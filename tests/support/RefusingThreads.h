@@ -25,7 +25,9 @@ public:
     RefusingThreads& operator=(const RefusingThreads&) = delete;
 
     // What std::thread throws when the system has no thread to give.
-    static std::error_code RefusalCode() { return std::make_error_code(std::errc::resource_unavailable_try_again); }
+    static std::error_code RefusalCode() {
+        return std::make_error_code(std::errc::resource_unavailable_try_again);
+    }
 
 private:
     std::set<int> refused_;

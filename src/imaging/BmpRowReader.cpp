@@ -109,11 +109,12 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
         CheckBmpHoldsItsPixels(bytes, width, height, bytes[24] | bytes[25] << 8, 0);
         return;
     }
-    if (headerSize < 40 || bytes.size() < 34) return;
+    if (headerSize < 40) return;
     const int64_t width = LittleEndian32(bytes, 18);
     const int64_t height = LittleEndian32(bytes, 22);
     if (width <= 0 || height == 0) return;
     CheckRasterBudget(width, height < 0 ? -height : height);
+    if (bytes.size() < 34) return;  // no room for the pixel format; the reader will say so
     CheckBmpHoldsItsPixels(bytes, width, height < 0 ? -height : height, bytes[28] | bytes[29] << 8,
                            static_cast<uint32_t>(LittleEndian32(bytes, 30)));
 }

@@ -55,5 +55,17 @@ TEST(BmpRowReader, AFileHoldingFarLessThanItDeclaresFailsAtOnce) {
     }
 }
 
+// A header cut off before its pixel format still has its size checked.
+TEST(BmpRowReader, AHeaderTooShortForItsFormatIsStillCheckedForSize) {
+    const fs::path file =
+        fs::path(VELQUO_SOURCE_DIR) / "fuzz/regressions/decode/short-header-declaring-gigapixels.bmp";
+    try {
+        DecodeImage(test::ReadBytes(file));
+        ADD_FAILURE() << "no failure";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.status(), Status::OutOfMemory);
+    }
+}
+
 }  // namespace
 }  // namespace velquo

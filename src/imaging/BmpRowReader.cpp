@@ -15,9 +15,6 @@ int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
                                 uint32_t{bytes[at + 3]} << 24);
 }
 
-// Pictures this small cost little whatever they hold; a damaged one shows what it can.
-constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
-
 // Fails a BMP of more than SmallBmpPixels whose file holds less than half of the pixel data its
 // header declares, before anything of the declared size is allocated: its cost would be set by the
 // header, not by what it holds. One cut short nearer its end decodes as a viewer shows it, the
@@ -103,6 +100,11 @@ BmpLayout ReadLayout(std::span<const uint8_t> bytes) {
 void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     if (bytes.size() < 26) return;  // too short to hold a size; the reader will say so
     const int32_t headerSize = LittleEndian32(bytes, 14);
+    // An info header of no known layout (OS/2 1 and 2, Windows 3 to 5) is no BMP: Qt's reader
+    // would still make a picture of whatever its bytes say, at any cost.
+    const bool knownLayout =
+        headerSize == 12 || (headerSize >= 16 && headerSize <= 64) || headerSize == 108 || headerSize == 124;
+    if (!knownLayout) throw ImagingError(Status::GenericError);
     if (headerSize == 12) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
         const int width = bytes[18] | bytes[19] << 8, height = bytes[20] | bytes[21] << 8;
         CheckRasterBudget(width, height);

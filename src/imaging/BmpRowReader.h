@@ -13,8 +13,12 @@ namespace velquo {
 // Checks a BMP's header before anything of its declared size is allocated: ImagingError
 // OutOfMemory for a size beyond the raster budget, GenericError ("truncated BMP") for a file of
 // more than a few megapixels that holds less than half of the pixel data it declares. One cut
-// short nearer its end decodes as a viewer shows it. Headers too short to tell pass.
+// short nearer its end decodes as a viewer shows it. GenericError as well for an info header of
+// no known size. Headers too short to tell pass.
 void CheckDeclaredBmpSize(std::span<const uint8_t> bytes);
+
+// BMPs this small cost little whatever they hold; a damaged one shows what it can.
+inline constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
 
 class BmpRowReader {
 public:

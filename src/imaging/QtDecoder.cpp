@@ -51,6 +51,15 @@ Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format) {
 
     const QSize size = reader.size();
     if (size.isValid()) CheckRasterBudget(size.width(), size.height());
+    // Whatever its header says, no BMP holds more than 255 pixels per byte (a run-length code's
+    // longest run); one that claims more would cost what its header declares, not what it holds.
+    if (format == ImageFormat::Bmp && size.isValid()) {
+        const int64_t pixels = int64_t{size.width()} * size.height();
+        if (pixels > SmallBmpPixels && pixels / 255 > static_cast<int64_t>(bytes.size()))
+            throw ImagingError(Status::GenericError, "truncated BMP: " + std::to_string(bytes.size()) +
+                                                         " bytes cannot hold " + std::to_string(pixels) +
+                                                         " pixels");
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         const bool tooLarge = reader.error() == QImageReader::InvalidDataError && size.isValid() &&

@@ -55,15 +55,23 @@ TEST(BmpRowReader, AFileHoldingFarLessThanItDeclaresFailsAtOnce) {
     }
 }
 
-// A header cut off before its pixel format still has its size checked.
-TEST(BmpRowReader, AHeaderTooShortForItsFormatIsStillCheckedForSize) {
-    const fs::path file =
-        fs::path(VELQUO_SOURCE_DIR) / "fuzz/regressions/decode/short-header-declaring-gigapixels.bmp";
-    try {
-        DecodeImage(test::ReadBytes(file));
-        ADD_FAILURE() << "no failure";
-    } catch (const ImagingError& error) {
-        EXPECT_EQ(error.status(), Status::OutOfMemory);
+// Odd headers found by fuzzing, each a few dozen bytes, from which Qt's reader took pictures of
+// millions of pixels at seconds each: they fail before Qt sees them.
+TEST(BmpRowReader, OddHeadersCostNoMoreThanTheyHold) {
+    const fs::path regressions = fs::path(VELQUO_SOURCE_DIR) / "fuzz/regressions/decode";
+    const std::pair<const char*, Status> cases[] = {
+        {"short-header-declaring-gigapixels.bmp", Status::GenericError},
+        {"bmp-odd-header-size-large-picture.bmp", Status::GenericError},
+        {"bmp-negative-header-size-large-picture.bmp", Status::GenericError},
+    };
+    for (const auto& [name, status] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            DecodeImage(test::ReadBytes(regressions / name));
+            ADD_FAILURE() << "no failure";
+        } catch (const ImagingError& error) {
+            EXPECT_EQ(error.status(), status);
+        }
     }
 }
 

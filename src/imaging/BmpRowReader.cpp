@@ -114,7 +114,8 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     if (headerSize < 40) return;
     const int64_t width = LittleEndian32(bytes, 18);
     const int64_t height = LittleEndian32(bytes, 22);
-    if (width <= 0 || height == 0) return;
+    // No picture has such sides; Qt's reader would take some other size from them.
+    if (width <= 0 || height == 0) throw ImagingError(Status::GenericError);
     CheckRasterBudget(width, height < 0 ? -height : height);
     if (bytes.size() < 34) return;  // no room for the pixel format; the reader will say so
     CheckBmpHoldsItsPixels(bytes, width, height < 0 ? -height : height, bytes[28] | bytes[29] << 8,

@@ -63,6 +63,7 @@ TEST(BmpRowReader, OddHeadersCostNoMoreThanTheyHold) {
         {"short-header-declaring-gigapixels.bmp", Status::GenericError},
         {"bmp-odd-header-size-large-picture.bmp", Status::GenericError},
         {"bmp-negative-header-size-large-picture.bmp", Status::GenericError},
+        {"bmp-negative-width.bmp", Status::GenericError},
     };
     for (const auto& [name, status] : cases) {
         SCOPED_TRACE(name);

@@ -111,7 +111,7 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
         CheckBmpHoldsItsPixels(bytes, width, height, bytes[24] | bytes[25] << 8, 0);
         return;
     }
-    if (headerSize < 40) return;
+    // Every layout but the oldest has 32-bit sides here, the pixel format after them.
     const int64_t width = LittleEndian32(bytes, 18);
     const int64_t height = LittleEndian32(bytes, 22);
     // No picture has such sides; Qt's reader would take some other size from them.

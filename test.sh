@@ -7,6 +7,7 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/sanitize-checks.sh
+scripts/thread-checks.sh
 if [ -x scripts/extra-checks.sh ]; then
   scripts/extra-checks.sh
 fi

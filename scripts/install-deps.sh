@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   # build, and the manual page's converter
-  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev liblcms2-dev zlib1g-dev scdoc
+  build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev liblcms2-dev zlib1g-dev scdoc
   # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
-  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy
+  libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy strace
   liblcms2-utils colord-data icc-profiles-free libgs-common
   # checks of the installed tree and of the Debian package (scripts/package.sh)
   desktop-file-utils appstream man-db file lintian

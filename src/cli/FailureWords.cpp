@@ -31,7 +31,9 @@ std::string Words(const PictureFailure& failure) {
             return "cannot read: " + SystemWords(failure.SystemError, "permission denied");
         case Status::UnknownImageFormat: return "not a JPEG, BMP or PNG picture";
         case Status::GenericError:
-            return WithDetail("damaged picture data, nothing could be decoded", failure.Detail);
+            // A detail names what the file holds that stopped the decoder (too many scans, rows missing).
+            return failure.Detail.empty() ? "damaged picture data, nothing could be decoded"
+                                          : "cannot decode: " + failure.Detail;
         case Status::OutOfMemory: return "too large: not enough memory to decode it";
         case Status::Win32Error:
             return failure.Detail.empty() ? "cannot write the output file" : "cannot write " + failure.Detail;

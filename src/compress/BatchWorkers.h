@@ -13,7 +13,8 @@ class BatchWorkers {
 public:
     // Called on the main thread for every ended worker, after DoneCount has counted it.
     using WorkerEnded = std::function<void(MyThread&)>;
-    // Called on the main thread just before the worker for a position is created.
+    // Called on the main thread just before the worker for a position is created. A worker the
+    // system refuses to start ends as a failed one, so every run finishes.
     using WorkerStarting = std::function<void(int position)>;
 
     virtual ~BatchWorkers() = default;

@@ -20,6 +20,17 @@ void GroupedWorkers::Start() {
 }
 
 void GroupedWorkers::StartGroup() {
+    // A group none of whose workers started is over at once; the next one starts from this loop
+    // rather than from within, so a long run of refusals costs no stack.
+    startingGroup_ = true;
+    do {
+        nextGroupDue_ = false;
+        StartOneGroup();
+    } while (nextGroupDue_);
+    startingGroup_ = false;
+}
+
+void GroupedWorkers::StartOneGroup() {
     const int first = GroupSize * groupNo_;
     const int end = std::min(first + GroupSize, TotalCount());
     std::vector<CoreTurns::Need> needs;
@@ -32,11 +43,21 @@ void GroupedWorkers::StartGroup() {
     PrepareWorkerMemory(memory);
     auto turns =
         std::make_shared<CoreTurns>(needs, CoreTurns::MachineCores(), DecodeMemoryBudget::SharedBytes);
-    // Every turn exists before the first worker starts: should a worker fail to start, the turns
-    // of those after it are given up as the exception passes, so no started worker waits for them.
+    // Every turn exists before the first worker starts: a worker that fails to start gives up its
+    // turn as its exception passes, so no started worker waits for it.
     std::vector<CoreTurn> turnOf;
     for (int p = first; p < end; ++p) turnOf.emplace_back(turns, p - first);
-    for (int p = first; p < end; ++p) StartWorker(p, std::move(turnOf[static_cast<size_t>(p - first)]));
+    // A picture whose thread the system refused is a failed picture. It is counted once the whole
+    // group has been started, so no hook of this group runs before its last worker is created.
+    std::vector<std::unique_ptr<MyThread>> notStarted;
+    for (int p = first; p < end; ++p) {
+        try {
+            StartWorker(p, std::move(turnOf[static_cast<size_t>(p - first)]));
+        } catch (const std::exception& error) {
+            notStarted.push_back(MyThread::NotStarted(JobAt(p), error.what(), mainThread_));
+        }
+    }
+    for (const std::unique_ptr<MyThread>& worker : notStarted) WorkerDone(*worker);
 }
 
 const CompressJob& GroupedWorkers::JobAt(int position) const {
@@ -54,7 +75,10 @@ void GroupedWorkers::WorkerDone(MyThread& worker) {
     if (onEnded_) onEnded_(worker);
     if (!stopped_ && doneCount_ < TotalCount() && doneCount_ % GroupSize == 0) {
         ++groupNo_;
-        StartGroup();
+        if (startingGroup_)
+            nextGroupDue_ = true;
+        else
+            StartGroup();
     }
 }
 

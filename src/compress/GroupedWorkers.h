@@ -38,6 +38,7 @@ public:
 
 private:
     void StartGroup();
+    void StartOneGroup();
     const CompressJob& JobAt(int position) const;
     void StartWorker(int position, CoreTurn turn);
     void WorkerDone(MyThread& worker);
@@ -49,6 +50,8 @@ private:
     int doneCount_ = 0;
     int groupNo_ = 0;
     bool stopped_ = false;
+    bool startingGroup_ = false;
+    bool nextGroupDue_ = false;
 };
 
 // Runs every job to its end on a queue-driven main thread (the command line's and the tests'),

@@ -7,9 +7,11 @@
 #include "compress/FitSize.h"
 #include "compress/RowsAhead.h"
 #include "imaging/AreaAverager.h"
+#include "imaging/BmpRowReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegRowWriter.h"
+#include "imaging/PngRowReader.h"
 
 namespace velquo {
 
@@ -61,6 +63,20 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
     if (notes && reader.Warnings() > 0) notes->Damaged = true;
 }
 
+// Rows from a PNG or BMP reader, composed over white, the decoder running ahead on its own thread.
+template <typename Reader>
+void ScaleRowsOf(Reader& reader, uint8_t sizeMode, int32_t sizeValue, const SinkForTarget& sinkFor) {
+    int32_t width = 0, height = 0;
+    TargetSize(reader.Width(), reader.Height(), sizeMode, sizeValue, width, height);
+    const RowSink sink = sinkFor(width, height);
+    RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) {
+        reader.ReadRow(row);
+        ComposeOverWhite(row, reader.Width());
+    });
+    ScaleRows(
+        reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+}
+
 void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
                   const SinkForTarget& sinkFor, DecodeNotes* notes) {
     Raster source = DecodeImage(bytes, notes);
@@ -88,10 +104,23 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
 void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
            const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
     const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
-    if (SniffImageFormat(bytes) == ImageFormat::Jpeg)
-        ScaleJpeg(bytes, sizeMode, sizeValue, path, colour, sinks, notes);
-    else
-        ScaleDecoded(bytes, sizeMode, sizeValue, sinks, notes);
+    switch (SniffImageFormat(bytes)) {
+        case ImageFormat::Jpeg: ScaleJpeg(bytes, sizeMode, sizeValue, path, colour, sinks, notes); return;
+        case ImageFormat::Png: {
+            PngRowReader reader(bytes);
+            ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
+            return;
+        }
+        case ImageFormat::Bmp:
+            if (BmpRowReader::Handles(bytes)) {
+                BmpRowReader reader(bytes);
+                ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
+                return;
+            }
+            break;
+        default: break;
+    }
+    ScaleDecoded(bytes, sizeMode, sizeValue, sinks, notes);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};

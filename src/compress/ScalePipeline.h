@@ -3,9 +3,11 @@
 //
 // A JPEG is decoded row by row, on a thread of its own a few rows ahead (RowsAhead), and, when the
 // target is small enough, at 1/2, 1/4 or 1/8 of its size by jpeglib's scaled inverse DCT
-// (shrink-on-load); the area averaging then makes the exact target size. PNG and BMP pictures are decoded
-// whole and composed over white first. At the source's own size nothing is averaged and the pixels are those
-// the decoder gives.
+// (shrink-on-load); the area averaging then makes the exact target size. A PNG is decoded row by
+// row the same way (an interlaced one whole, within the decoders' allowance), and so is an
+// uncompressed BMP (BmpRowReader), each row composed over white; other BMPs are decoded whole by
+// Qt's reader and composed over white first. At the source's own size nothing is averaged and the
+// pixels are those the decoder gives.
 //
 // Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
 // renderings run on the target rows, after the averaging; an RGB profile that is kept goes into

@@ -21,6 +21,20 @@ std::mutex aliveMutex;
 std::condition_variable aliveChanged;
 int alive = 0;
 int threads = 0;
+int hooksRunning = 0;  // hooks on the main thread's stack; their workers wait for them
+
+MyThread::ThreadStarter& Starter() {
+    static MyThread::ThreadStarter starter;
+    return starter;
+}
+
+void StartThread(std::function<void()> body) {
+    if (const MyThread::ThreadStarter& starter = Starter()) {
+        starter(std::move(body));
+        return;
+    }
+    std::thread(std::move(body)).detach();
+}
 
 }  // namespace
 
@@ -57,19 +71,33 @@ void MyThread::Launch(std::shared_ptr<MyThread> worker) {
         ++threads;
     }
     try {
-        std::thread([worker = std::move(worker)]() mutable {
-            worker->Run();
-            worker.reset();
+        // A shared owner: std::function needs a copyable body.
+        std::shared_ptr<MyThread> running(std::move(worker));
+        StartThread([running]() mutable {
+            running->Run();
+            running.reset();
             std::lock_guard lock(aliveMutex);
             --threads;
             aliveChanged.notify_all();
-        }).detach();
+        });
     } catch (...) {
         std::lock_guard lock(aliveMutex);
         --alive;
         --threads;
         throw;
     }
+}
+
+std::unique_ptr<MyThread> MyThread::NotStarted(CompressJob job, std::string reason, MainThread& mainThread) {
+    std::unique_ptr<MyThread> worker(new MyThread(std::move(job), {}, mainThread, {}));
+    worker->failed_ = true;
+    worker->fatalError_ = std::move(reason);
+    worker->failure_ = {worker->job_.SourcePath, Status::Aborted, 0, worker->fatalError_};
+    return worker;
+}
+
+void MyThread::SetThreadStarter(ThreadStarter starter) {
+    Starter() = std::move(starter);
 }
 
 void MyThread::Execute() {
@@ -107,7 +135,15 @@ void MyThread::Run() {
             {
                 std::lock_guard lock(aliveMutex);
                 --alive;
+                ++hooksRunning;
             }
+            struct HookEnds {
+                ~HookEnds() {
+                    std::lock_guard lock(aliveMutex);
+                    --hooksRunning;
+                    aliveChanged.notify_all();
+                }
+            } hookEnds;
             onDone_(*this);
         });
     } catch (...) {
@@ -122,7 +158,7 @@ int MyThread::AliveCount() {
 
 void MyThread::WaitUntilNoneAlive() {
     std::unique_lock lock(aliveMutex);
-    aliveChanged.wait(lock, [] { return threads == 0; });
+    aliveChanged.wait(lock, [] { return threads <= hooksRunning; });
 }
 
 }  // namespace velquo

@@ -22,10 +22,20 @@ public:
     // Creates a worker for job and starts it at once, its hook already attached. The worker owns
     // itself: no reference to it stays valid after its hook has returned. With a turn, it waits
     // for that turn before its work and gives it up before its hook.
+    // Throws when the system refuses the thread; the worker is then gone and its hook never runs.
     static void Create(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn = {});
     // As Create, except that when the system gives no thread the picture fails with that reason:
     // its turn is given up and its hook runs at once, on the calling (main) thread.
     static void CreateOrFail(CompressJob job, CompletionHook onDone, MainThread& mainThread, CoreTurn turn);
+
+    // A picture whose worker could not be started: a failed worker with reason as its error, never
+    // run, for the batch to count and report as it does an ended one.
+    static std::unique_ptr<MyThread> NotStarted(CompressJob job, std::string reason, MainThread& mainThread);
+
+    // Starts a thread that runs body to its end; throws as std::thread does when refused.
+    using ThreadStarter = std::function<void(std::function<void()> body)>;
+    // Replaces how workers get their thread (a test refuses some); empty restores std::thread.
+    static void SetThreadStarter(ThreadStarter starter);
 
     const CompressJob& Job() const { return job_; }
     const std::string& OutputPath() const { return outputPath_; }
@@ -41,8 +51,10 @@ public:
 
     // Workers that are still at work or waiting for their hook to run.
     static int AliveCount();
-    // Blocks until every worker's thread has ended, teardown included. Only call when no hook is
-    // still to run (the hooks need the main thread), for example after the last hook of a batch.
+    // Blocks until every worker's thread has ended, teardown included, except those whose hook is
+    // running now: called from inside a hook (a close delivered by the hook's own pause), waiting
+    // for them would wait for the caller itself. Only call when no hook is still to run (the hooks
+    // need the main thread), for example after the last hook of a batch.
     static void WaitUntilNoneAlive();
 
 private:

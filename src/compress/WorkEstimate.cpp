@@ -63,6 +63,31 @@ bool ReadJpegFrame(std::ifstream& in, JpegFrame& frame) {
     return false;
 }
 
+// The memory a PNG or BMP holds whole while it is decoded: an interlaced PNG's raster, a BMP's
+// picture as Qt reads it plus the raster it becomes; nothing for a PNG read row by row.
+uint64_t WholePictureBytesOfPngOrBmp(std::ifstream& in) {
+    std::array<unsigned char, 30> head{};
+    in.clear();
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return 0;
+    const auto be32 = [&](size_t at) {
+        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 |
+               head[at + 3];
+    };
+    const auto le32 = [&](size_t at) {
+        return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
+                                    uint32_t{head[at + 3]} << 24);
+    };
+    if (head[0] == 0x89 && head[1] == 'P' && std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
+        return head[28] == 1 ? 4 * be32(16) * be32(20) : 0;
+    if (head[0] == 'B' && head[1] == 'M' && le32(14) >= 40) {
+        const int64_t width = le32(18), height = le32(22);
+        if (width <= 0 || height == 0) return 0;
+        return 8 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height < 0 ? -height : height);
+    }
+    return 0;
+}
+
 }  // namespace
 
 SourceEstimate EstimateSource(const std::string& sourcePath) {
@@ -72,7 +97,8 @@ SourceEstimate EstimateSource(const std::string& sourcePath) {
     if (error) return {};
     std::ifstream in(path, std::ios::binary);
     JpegFrame frame;
-    if (!in || !ReadJpegFrame(in, frame)) return {bytes * 20, 0};
+    if (!in) return {bytes * 20, 0};
+    if (!ReadJpegFrame(in, frame)) return {bytes * 20, WholePictureBytesOfPngOrBmp(in)};
     // In microseconds per megapixel and per megabyte, as measured: see the header.
     const uint64_t pixels = frame.Width * frame.Height;
     if (!frame.Progressive) return {pixels * 7 / 2 + bytes * 8, 0};

@@ -19,9 +19,10 @@ public:
 // The whole file, or a FileError. Fails with FileError when the file is larger than maxBytes.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, uintmax_t maxBytes = UINTMAX_MAX);
 
-// Writes bytes to a temporary file beside path and renames it over path, so that path holds either
-// its old contents or all of the new ones. On failure the temporary file is removed and FileError
-// thrown.
+// Writes bytes to a temporary file beside path (of a short name of its own, so any name the file
+// system allows for path works), syncs it, renames it over path and syncs the folder, so that
+// path holds either its old contents or all of the new ones, also after a power cut. On failure
+// the temporary file is removed and FileError thrown.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace velquo

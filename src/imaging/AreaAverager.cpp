@@ -177,7 +177,17 @@ namespace {
 
 // sum += weight × values, lane by lane: the vertical step, a loop the compiler vectorises. Where
 // the processor has AVX2 it multiplies eight 32-bit lanes at once (SSE2 has no 32-bit multiply).
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(VELQUO_PLAIN_AVERAGING)
+// Not under ThreadSanitizer: the clones' ifunc resolver runs before its runtime is up.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELQUO_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VELQUO_THREAD_SANITIZER 1
+#endif
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(VELQUO_PLAIN_AVERAGING) && \
+    !defined(VELQUO_THREAD_SANITIZER)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void AddWeighted(uint32_t* __restrict sum, const uint32_t* __restrict values, size_t count, uint32_t weight) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "imaging/BmpRowReader.h"
 #include "imaging/Status.h"
 
 namespace velquo {
@@ -21,8 +22,9 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
     switch (const ImageFormat format = SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes, notes);
-        case ImageFormat::Png:
-        case ImageFormat::Bmp: return DecodeWithQt(bytes, format, notes);
+        case ImageFormat::Png: return DecodePng(bytes);
+        case ImageFormat::Bmp:
+            return BmpRowReader::Handles(bytes) ? DecodeBmp(bytes) : DecodeWithQt(bytes, format, notes);
         case ImageFormat::Unknown: break;
     }
     throw ImagingError(Status::UnknownImageFormat);

@@ -1,7 +1,8 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
-// JPEG goes through jpeglib; PNG and BMP through Qt's built-in readers. No colour management and
-// no turning by an orientation tag: the pixels come out as stored.
+// JPEG goes through jpeglib, PNG through libpng, uncompressed BMP through our own row reader (all
+// three also row by row: JpegRowReader, PngRowReader, BmpRowReader), other BMPs through Qt's. No colour
+// management and no turning by an orientation tag: the pixels come out as stored.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,8 @@ Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes = nul
 
 // The formats' own decoders, for callers that already know the format.
 Raster DecodeJpeg(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
+Raster DecodePng(std::span<const uint8_t> bytes);
+Raster DecodeBmp(std::span<const uint8_t> bytes);  // one BmpRowReader handles
 Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

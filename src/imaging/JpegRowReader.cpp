@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <jerror.h>
 
 #include "imaging/JpegErrorTrap.h"
 #include "imaging/Raster.h"
@@ -29,6 +32,8 @@ void CmykRowToArgb(const uint8_t* cmyk, uint32_t* out, unsigned width, bool inve
 struct JpegRowReader::Session {
     JpegErrorTrap Trap;
     jpeg_decompress_struct Info;
+    jpeg_progress_mgr Progress;
+    bool TooManyScans = false;
     bool Cmyk = false;
     bool AdobeInverted = false;
     std::vector<uint8_t> CmykRow;
@@ -36,6 +41,7 @@ struct JpegRowReader::Session {
 
     Session() {
         std::memset(&Info, 0, sizeof Info);
+        std::memset(&Progress, 0, sizeof Progress);
         Info.err = InstallJpegErrorTrap(Trap);
     }
     ~Session() { jpeg_destroy_decompress(&Info); }
@@ -45,11 +51,24 @@ namespace {
 
 using Session = JpegRowReader::Session;
 
+// jpeglib calls this between the steps of its input pass, so a scan beyond the limit stops the
+// decoding as soon as its header is read.
+extern "C" void StopAfterScanLimit(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= MaxProgressiveScans) return;
+    static_cast<Session*>(info->client_data)->TooManyScans = true;
+    info->err->msg_code = JERR_NOT_COMPILED;  // any fatal code: the trap jumps out
+    (*info->err->error_exit)(common);
+}
+
 // Guarded steps: each returns false when jpeglib raised an error. No C++ object lives in them, so
 // the longjmp out of jpeglib skips no destructor.
 bool GuardedReadHeader(Session* s, const uint8_t* data, size_t size) {
     if (setjmp(s->Trap.Jump)) return false;
     jpeg_create_decompress(&s->Info);
+    s->Info.client_data = s;
+    s->Progress.progress_monitor = StopAfterScanLimit;
+    s->Info.progress = &s->Progress;
     jpeg_mem_src(&s->Info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&s->Info, TRUE);
     const J_COLOR_SPACE source = s->Info.jpeg_color_space;
@@ -132,14 +151,14 @@ size_t JpegRowReader::WholePictureBytes() const {
 void JpegRowReader::Start() {
     ticket_ = DecodeMemoryBudget::Ticket(DecodeMemoryBudget::Shared(), WholePictureBytes());
     if (session_->Cmyk) session_->CmykRow.resize(static_cast<size_t>(Width()) * 4);
-    if (!GuardedStart(session_.get())) throw ImagingError(Status::GenericError);
+    if (!GuardedStart(session_.get())) ThrowDecodeError();
     started_ = true;
 }
 
 void JpegRowReader::ReadRow(uint32_t* row) {
     if (!started_) Start();
-    if (RowsRead() >= Height() || !GuardedReadRow(session_.get(), row))
-        throw ImagingError(Status::GenericError);
+    if (RowsRead() >= Height()) throw ImagingError(Status::GenericError);
+    if (!GuardedReadRow(session_.get(), row)) ThrowDecodeError();
     if (!session_->Cmyk) return;
     if (session_->CmykProfile)
         session_->CmykProfile->Apply(session_->CmykRow.data(), row, Width());
@@ -150,6 +169,13 @@ void JpegRowReader::ReadRow(uint32_t* row) {
 void JpegRowReader::RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform) {
     if (started_) throw ImagingError(Status::InvalidParameter);
     session_->CmykProfile = std::move(transform);
+}
+
+void JpegRowReader::ThrowDecodeError() const {
+    if (session_->TooManyScans)
+        throw ImagingError(Status::GenericError,
+                           "progressive JPEG of more than " + std::to_string(MaxProgressiveScans) + " scans");
+    throw ImagingError(Status::GenericError);
 }
 
 int ShrinkOnLoadEighths(int storedWidth, int storedHeight, int targetWidth, int targetHeight,

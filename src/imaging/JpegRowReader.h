@@ -11,6 +11,12 @@
 
 namespace velquo {
 
+// The most scans a progressive JPEG may hold. The standard progressive scripts of libjpeg and
+// jpegtran write 10 scans for colour, 6 for grey and 18 for CMYK, and optimising encoders stay
+// within a few dozen; past 100 the file is no picture an encoder made but one built to cost
+// time, since every scan is a further pass over the whole picture's coefficients.
+inline constexpr int MaxProgressiveScans = 100;
+
 class JpegRowReader {
 public:
     // Reads the header of the stream in bytes, which must outlive the reader. scaleEighths (1..8)
@@ -39,7 +45,8 @@ public:
     void RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform);
 
     // The next row, Width() words. Damaged data late in the stream gives what a viewer would
-    // show (grey where data is missing); a fatal error throws ImagingError(GenericError).
+    // show (grey where data is missing); a fatal error throws ImagingError(GenericError), as does
+    // a progressive picture of more than MaxProgressiveScans scans, as soon as it gets there.
     void ReadRow(uint32_t* row);
 
     // Rows read so far.
@@ -60,6 +67,7 @@ private:
     std::unique_ptr<Session> session_;
     bool started_ = false;
     void Start();
+    [[noreturn]] void ThrowDecodeError() const;
 };
 
 // How many eighths of its stored size a JPEG is best decoded at for targetWidth × targetHeight:

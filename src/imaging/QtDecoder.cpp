@@ -6,33 +6,15 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "imaging/BmpRowReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/Status.h"
 
 namespace velquo {
 
 namespace {
-
-int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                uint32_t{bytes[at + 3]} << 24);
-}
-
-// A BMP's declared size, checked against our budget before Qt sees it: Qt refuses absurd sizes
-// too, but without telling why.
-void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 26) return;  // too short to hold a size; the reader will say so
-    const int32_t headerSize = LittleEndian32(bytes, 14);
-    if (headerSize == 12) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
-        CheckRasterBudget(bytes[18] | bytes[19] << 8, bytes[20] | bytes[21] << 8);
-        return;
-    }
-    if (headerSize < 40) return;
-    const int64_t width = LittleEndian32(bytes, 18);
-    const int64_t height = LittleEndian32(bytes, 22);
-    if (width > 0 && height != 0) CheckRasterBudget(width, height < 0 ? -height : height);
-}
 
 uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
     return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
@@ -69,6 +51,15 @@ Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNo
 
     const QSize size = reader.size();
     if (size.isValid()) CheckRasterBudget(size.width(), size.height());
+    // Whatever its header says, no BMP holds more than 255 pixels per byte (a run-length code's
+    // longest run); one that claims more would cost what its header declares, not what it holds.
+    if (format == ImageFormat::Bmp && size.isValid()) {
+        const int64_t pixels = int64_t{size.width()} * size.height();
+        if (pixels > SmallBmpPixels && pixels / 255 > static_cast<int64_t>(bytes.size()))
+            throw ImagingError(Status::GenericError, "truncated BMP: " + std::to_string(bytes.size()) +
+                                                         " bytes cannot hold " + std::to_string(pixels) +
+                                                         " pixels");
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         const bool tooLarge = reader.error() == QImageReader::InvalidDataError && size.isValid() &&

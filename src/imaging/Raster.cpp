@@ -1,5 +1,7 @@
 #include "imaging/Raster.h"
 
+#include <span>
+
 #include "imaging/Status.h"
 
 namespace velquo {
@@ -28,7 +30,11 @@ inline uint32_t OverWhite(uint32_t c, uint32_t a) {
 }  // namespace
 
 void ComposeOverWhite(Raster& raster) {
-    for (uint32_t& pixel : raster.Pixels) {
+    ComposeOverWhite(raster.Pixels.data(), static_cast<int>(raster.Pixels.size()));
+}
+
+void ComposeOverWhite(uint32_t* row, int width) {
+    for (uint32_t& pixel : std::span(row, static_cast<size_t>(width))) {
         const uint32_t a = AlphaOf(pixel);
         if (a == 255) continue;
         pixel = MakeArgb(255, OverWhite(RedOf(pixel), a), OverWhite(GreenOf(pixel), a),

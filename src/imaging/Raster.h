@@ -49,5 +49,7 @@ constexpr uint32_t BlueOf(uint32_t argb) {
 // Makes every pixel opaque, composing translucent ones over white (the background the pictures
 // are flattened onto before scaling and encoding).
 void ComposeOverWhite(Raster& raster);
+// The same for one row of width pixels.
+void ComposeOverWhite(uint32_t* row, int width);
 
 }  // namespace velquo

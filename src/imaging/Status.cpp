@@ -39,4 +39,10 @@ ImagingError::ImagingError(Status status, int systemError, std::string systemTex
       systemError_(systemError),
       systemText_(std::move(systemText)) {}
 
+ImagingError::ImagingError(Status status, std::string_view detail)
+    : std::runtime_error("Gdiplus Error: " + std::string(StatusName(status)) + ": " + std::string(detail)),
+      status_(status),
+      systemError_(0),
+      systemText_(detail) {}
+
 }  // namespace velquo

@@ -34,11 +34,14 @@ enum class Status {
 
 std::string_view StatusName(Status status);
 
-// what() is "Gdiplus Error: " + the status name. The system's error code (errno) or text that
-// led to it, where there is one, goes along for messages that explain it in words.
+// what() is "Gdiplus Error: " + the status name, then ": " + detail when there is one (what the
+// file holds that made it fail, where the status alone would not tell). The system's error code
+// (errno) or text that led to it, where there is one, goes along for messages that explain it in
+// words; a detail goes along as that text.
 class ImagingError : public std::runtime_error {
 public:
     explicit ImagingError(Status status, int systemError = 0, std::string systemText = {});
+    ImagingError(Status status, std::string_view detail);
     Status status() const { return status_; }
     int SystemError() const { return systemError_; }
     const std::string& SystemText() const { return systemText_; }

@@ -14,8 +14,10 @@
 
 #include "AppTestSupport.h"
 #include "compress/CompressBatch.h"
+#include "compress/Thread.h"
 #include "report/CompletionReport.h"
 #include "report/ReportPaths.h"
+#include "support/RefusingThreads.h"
 #include "watermark/WatermarkPicture.h"
 #include "watermark/WatermarkRun.h"
 
@@ -140,6 +142,55 @@ private slots:
             QVERIFY(QImage(QDir(output.path()).filePath(name)).width() > 0);
         }
         QVERIFY(window.fakes.shell.Files.empty());
+    }
+
+    // A close delivered by the finishing steps' own pause (the user clicks the close box just as
+    // the last picture ends): the close returns at once, the finishing steps end, and the window
+    // goes away without waiting for the worker whose hook is still on the stack.
+    void ClosingWhileTheBatchFinishesDoesNotHang() {
+        QTemporaryDir sources, output;
+        Window window;
+        window.fakes.dialogs.Pictures.push_back(
+            {WritePicture(sources.path(), "a.bmp"), WritePicture(sources.path(), "b.bmp")});
+        window.form->Button11Click();
+        window.Find<QLineEdit>("Edit3")->setText(output.path());
+        bool closedInside = false;
+        window.fakes.pump.OnHandle = [&] {
+            if (closedInside || !window.form->CompressBusy()) return;
+            closedInside = true;
+            window.form->close();
+        };
+        window.form->Button1Click();
+        WaitForCompressBatch(*window.form);
+        QVERIFY(closedInside);
+        QVERIFY(!window.form->CompressBusy());
+        QVERIFY(QFileInfo::exists(QDir(output.path()).filePath("图片说明.html")));
+        window.form.reset();  // its teardown waits for the last worker, now free to end
+        QCOMPARE(MyThread::AliveCount(), 0);
+    }
+
+    // The system refuses the third worker's thread: that picture fails, the batch ends, and the
+    // list and both buttons are free again.
+    void ARefusedThreadFailsItsPictureAndTheBatchEnds() {
+        QTemporaryDir sources, output;
+        Window window;
+        std::vector<std::string> pictures;
+        for (int i = 0; i < 7; ++i)
+            pictures.push_back(WritePicture(sources.path(), QString("p%1.bmp").arg(i)));
+        window.fakes.dialogs.Pictures.push_back(pictures);
+        window.form->Button11Click();
+        window.Find<QLineEdit>("Edit3")->setText(output.path());
+        {
+            RefusingThreads refuseTheThird({3});
+            window.form->Button1Click();
+            WaitForCompressBatch(*window.form);
+        }
+        QVERIFY(!window.form->CompressBusy());
+        QVERIFY(!window.form->List1().Locked());
+        QVERIFY(window.Find<QPushButton>("Button1")->isEnabled());
+        QVERIFY(window.Find<QPushButton>("Button11")->isEnabled());
+        QCOMPARE(FilesIn(output.path()).size(), qsizetype{6 + 1});  // six pictures and the report
+        QVERIFY(window.fakes.errors.Errors.empty());
     }
 
     void WatermarkFromTheWindow() {

@@ -20,6 +20,7 @@
 #include "imaging/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/HostilePictures.h"
+#include "support/MeasuredRun.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -41,69 +42,6 @@ constexpr bool Sanitized = false;
 #else
 constexpr bool Sanitized = false;
 #endif
-
-// A velquo process started in the background; its standard error goes to a file.
-class VelquoProcess {
-public:
-    VelquoProcess(const std::vector<std::string>& args, const fs::path& errorFile) : errorFile_(errorFile) {
-        std::vector<std::string> all{VELQUO_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw std::runtime_error("cannot start velquo");
-    }
-    ~VelquoProcess() {
-        if (!waited_) Wait();
-    }
-
-    std::string Errors() const {
-        std::ifstream in(errorFile_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // Waits for the end; the exit status (-1 when a signal ended it) and the peak memory.
-    int Wait() {
-        int status = 0;
-        rusage usage{};
-        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
-        waited_ = true;
-        peakKilobytes_ = usage.ru_maxrss;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    long PeakKilobytes() const { return peakKilobytes_; }
-
-private:
-    fs::path errorFile_;
-    pid_t pid_ = 0;
-    bool waited_ = false;
-    long peakKilobytes_ = 0;
-};
-
-struct RunResult {
-    int ExitCode = -1;
-    std::string Errors;
-    long PeakKilobytes = 0;
-};
-
-RunResult RunVelquoMeasured(const std::vector<std::string>& args, const fs::path& scratch) {
-    VelquoProcess process(args, scratch / "stderr.txt");
-    RunResult result;
-    result.ExitCode = process.Wait();
-    result.Errors = process.Errors();
-    result.PeakKilobytes = process.PeakKilobytes();
-    return result;
-}
 
 // The lines velquo wrote about failed pictures: "velquo: <path>: <reason>".
 // The lines that name a failed picture: not the summary, and not the warnings for damaged sources
@@ -213,7 +151,7 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
             const fs::path out = dir_ / ("out-" + command + "-" + name);
             std::vector<std::string> args = CommandFor(command, mark_, out);
             args.push_back(In(name).string());
-            const RunResult run = RunVelquoMeasured(args, dir_.Path());
+            const test::RunResult run = test::RunVelquoMeasured(args, dir_.Path());
             EXPECT_EQ(run.ExitCode, 1) << run.Errors;
             const auto failures = FailureLines(run.Errors);
             ASSERT_EQ(failures.size(), 1u) << run.Errors;
@@ -230,9 +168,10 @@ TEST_F(VelquoHostile, BombsFailAtOnceInLittleMemory) {
     }
     // The bomb as the watermark fails every picture in the same way.
     test::WriteTestJpeg(In("plain.jpg"), 20, 20);
-    const RunResult run = RunVelquoMeasured({"watermark", "--mark", In("bomb.png").string(), "--out",
-                                             (dir_ / "marked").string(), In("plain.jpg").string()},
-                                            dir_.Path());
+    const test::RunResult run =
+        test::RunVelquoMeasured({"watermark", "--mark", In("bomb.png").string(), "--out",
+                                 (dir_ / "marked").string(), In("plain.jpg").string()},
+                                dir_.Path());
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("plain.jpg: too large: not enough memory to decode it (OutOfMemory)"),
               std::string::npos)
@@ -257,7 +196,7 @@ TEST_F(VelquoHostile, EveryFixtureThroughBothCommands) {
         const fs::path out = dir_ / ("out-" + command);
         std::vector<std::string> args = CommandFor(command, mark_, out);
         for (const fs::path& source : sources) args.push_back(source.string());
-        const RunResult run = RunVelquoMeasured(args, dir_.Path());
+        const test::RunResult run = test::RunVelquoMeasured(args, dir_.Path());
         ASSERT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << "exit " << run.ExitCode << "\n" << run.Errors;
 
         const auto failures = FailureLines(run.Errors);
@@ -319,7 +258,7 @@ TEST_F(VelquoHostile, AnUnwritableOutputFolderNamesEveryPictureAndWritesNothing)
         SCOPED_TRACE(command);
         std::vector<std::string> args = CommandFor(command, mark_, out);
         for (const fs::path& source : sources) args.push_back(source.string());
-        const RunResult run = RunVelquoMeasured(args, dir_.Path());
+        const test::RunResult run = test::RunVelquoMeasured(args, dir_.Path());
         EXPECT_EQ(run.ExitCode, 1) << run.Errors;
         const auto failures = FailureLines(run.Errors);
         for (const fs::path& source : sources)
@@ -337,7 +276,7 @@ TEST_F(VelquoHostile, AFileWhereTheOutputFolderShouldBeIsNamedAndLeftAlone) {
         SCOPED_TRACE(command);
         std::vector<std::string> args = CommandFor(command, mark_, out);
         args.push_back(In("a.jpg").string());
-        const RunResult run = RunVelquoMeasured(args, dir_.Path());
+        const test::RunResult run = test::RunVelquoMeasured(args, dir_.Path());
         EXPECT_EQ(run.ExitCode, 1) << run.Errors;
         EXPECT_EQ(FailureLines(run.Errors).size(), 1u) << run.Errors;
         EXPECT_EQ(test::ReadBytes(out), (Bytes{'k', 'e', 'e', 'p'}));
@@ -365,7 +304,7 @@ TEST_F(VelquoHostile, AFullDiskNamesThePictureThatDidNotFitAndTheRestGoOn) {
                 : CommandFor(command, mark_, out);
         args.push_back(In("big.jpg").string());
         args.push_back(In("small.jpg").string());
-        const RunResult run = RunVelquoMeasured(args, dir_.Path());
+        const test::RunResult run = test::RunVelquoMeasured(args, dir_.Path());
         EXPECT_EQ(run.ExitCode, 1) << run.Errors;
         const auto failures = FailureLines(run.Errors);
         EXPECT_EQ(LinesNaming(failures, In("big.jpg").string()), 1u) << run.Errors;
@@ -407,7 +346,7 @@ TEST_F(VelquoHostile, SourcesDeletedMidwayAreNamedAndTheRestGoOn) {
 
             // Both commands work up the list from its last line: delete what comes first.
             const std::vector<fs::path> doomed(sources.begin(), sources.begin() + 3);
-            VelquoProcess process(args, dir_ / "stderr.txt");
+            test::VelquoProcess process(args, dir_ / "stderr.txt");
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (process.Errors().empty() && FilesEndingWith(out, ".jpg").empty() &&
                    std::chrono::steady_clock::now() < deadline)

@@ -23,6 +23,7 @@
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
 #include "services/QueuedMainThread.h"
+#include "support/RefusingThreads.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"
 
@@ -304,6 +305,46 @@ TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
     const auto decoded =
         test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / "图片说明.html").string()});
     EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
+}
+
+// Threads refused in the first group, in a later one, and for a whole group: each such picture
+// fails with the system's reason, and the batch still ends, reports and lets the list go.
+TEST(CompressBatch, PicturesWhoseThreadIsRefusedFailAndTheBatchEnds) {
+    const struct {
+        std::string what;
+        std::set<int> refused;
+    } cases[] = {
+        {"the third", {3}},
+        {"one in the second group", {7}},
+        {"the whole second group", {6, 7, 8, 9, 10}},
+        {"every one", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        QueuedMainThread mainThread;
+        std::vector<std::string> failures;
+        WindowWithBatch window(mainThread, [&](BatchEvents& events) {
+            events.WorkerEnded = [&](MyThread& worker) {
+                if (worker.Failed()) failures.push_back(worker.FatalError());
+            };
+        });
+        AddChosenFiles(window.list, MakePictures(dir, 12), {});
+        {
+            test::RefusingThreads threads(c.refused);
+            ASSERT_TRUE(window.batch.Button1Click(ControlsFor(dir / "out")));
+            WaitForBatch(window.batch, mainThread);
+        }
+        EXPECT_EQ(window.batch.DoneCount(), 12);
+        EXPECT_FALSE(window.list.Locked());
+        EXPECT_EQ(window.buttons, (std::vector<bool>{false, true}));
+        ASSERT_EQ(failures.size(), c.refused.size());
+        for (const std::string& reason : failures)
+            EXPECT_EQ(reason, std::system_error(test::RefusingThreads::RefusalCode()).what());
+        EXPECT_TRUE(fs::exists(dir / "out" / "图片说明.html"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()),
+                  static_cast<long>(12 - c.refused.size() + 1));
+    }
 }
 
 TEST(CompressBatch, ListsWithoutFilesGetTheEmptyListMessage) {

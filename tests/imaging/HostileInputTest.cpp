@@ -130,8 +130,10 @@ TEST(HostilePictures, FatalJpegErrorsFailCleanly) {
     badComponent[scan - 9] = 9;  // the scan names a component the frame does not have
     broken.emplace_back("a scan of an unknown component", badComponent);
 
-    for (const auto& [what, bytes] : broken) {
-        SCOPED_TRACE(what);
+    // A plain pair, not a structured binding: C++20 lambdas may not capture those (clang refuses).
+    for (const auto& entry : broken) {
+        const Bytes& bytes = entry.second;
+        SCOPED_TRACE(entry.first);
         EXPECT_EQ(StatusOf([&] { DecodeImage(bytes); }), Status::GenericError);
         for (const ScalingPath path : {ScalingPath::Exact, ScalingPath::ShrinkOnLoad})
             EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, 1, 50, path); }), Status::GenericError);

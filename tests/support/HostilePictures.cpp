@@ -116,6 +116,39 @@ std::vector<uint8_t> Os2BmpDeclaring(uint16_t width, uint16_t height) {
     return bmp;
 }
 
+std::vector<uint8_t> ProgressiveScanBomb(uint16_t width, uint16_t height, int scans) {
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8};
+    const auto segment = [&](uint8_t marker, const std::vector<uint8_t>& body) {
+        jpeg.insert(jpeg.end(), {0xFF, marker});
+        PutBigEndian(jpeg, body.size() + 2, 2);
+        jpeg.insert(jpeg.end(), body.begin(), body.end());
+    };
+    std::vector<uint8_t> table(65, 1);
+    table[0] = 0;
+    segment(0xDB, table);  // every quantiser 1
+    segment(0xC2, {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+                   static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0});
+    // One code each, "0": a DC difference of 0, and an end-of-band run of 2^14 blocks (14 more
+    // bits, all 0 here).
+    std::vector<uint8_t> dc = {0x00, 1}, ac = {0x10, 1};
+    dc.resize(17, 0);
+    ac.resize(17, 0);
+    dc.push_back(0x00);
+    ac.push_back(0xE0);
+    segment(0xC4, dc);
+    segment(0xC4, ac);
+    const size_t blocks = size_t{(width + 7u) / 8u} * ((height + 7u) / 8u);
+    segment(0xDA, {1, 1, 0x00, 0, 0, 0});  // DC first scan: one bit per block
+    jpeg.resize(jpeg.size() + (blocks + 7) / 8, 0);
+    const size_t runBytes = ((blocks + 16383) / 16384 * 15 + 7) / 8;
+    for (int scan = 0; scan < scans; ++scan) {
+        segment(0xDA, {1, 1, 0x00, 1, 63, 0});
+        jpeg.resize(jpeg.size() + runBytes, 0);
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
 std::vector<uint8_t> JpegBomb() {
     return JpegDeclaring(65500, 65500);
 }

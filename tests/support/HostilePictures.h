@@ -25,6 +25,11 @@ std::vector<uint8_t> JpegBomb();
 std::vector<uint8_t> PngBomb();
 std::vector<uint8_t> BmpBomb();
 
+// A progressive grey JPEG of width × height whose DC scan is followed by scans more scans, each
+// the whole AC band again, all zero, coded as end-of-band runs: a few bytes per scan, yet every
+// scan is a pass over all of the picture's blocks.
+std::vector<uint8_t> ProgressiveScanBomb(uint16_t width, uint16_t height, int scans);
+
 // The offset of the first byte after the SOS header of a JPEG stream (where the scan data begins).
 size_t ScanDataOffset(const std::vector<uint8_t>& jpeg);
 

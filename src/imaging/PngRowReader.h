@@ -1,0 +1,56 @@
+#pragma once
+// A PNG decoded row by row through libpng, so no raster of the whole picture is held. Rows come
+// out as 0xAARRGGBB words with their alpha as stored: palette, grey, 16-bit and transparency
+// entries are expanded as Qt's reader expands them. An interlaced PNG can only be had whole: it is
+// decoded into a raster at the first row, within the decoders' memory allowance.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "imaging/DecodeMemoryBudget.h"
+
+namespace velquo {
+
+class PngRowReader {
+public:
+    // Reads the header of the stream in bytes, which must outlive the reader. Throws ImagingError:
+    // GenericError for data that is no usable PNG, OutOfMemory for a size beyond the raster budget.
+    explicit PngRowReader(std::span<const uint8_t> bytes);
+    ~PngRowReader();
+    PngRowReader(const PngRowReader&) = delete;
+    PngRowReader& operator=(const PngRowReader&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Interlaced() const { return interlaced_; }
+
+    // The next row, Width() words. Data that ends early or is damaged throws
+    // ImagingError(GenericError) at the row it spoils, having cost no more than the rows before it.
+    void ReadRow(uint32_t* row);
+
+    // The memory the decode holds for the whole picture: the raster of an interlaced one, nothing
+    // for the others.
+    size_t WholePictureBytes() const;
+
+    // libpng's last message (its errors and warnings never reach standard error).
+    const std::string& LastMessage() const;
+
+    struct Session;  // libpng's state; defined in the source file
+
+private:
+    void ReadWhole();
+
+    DecodeMemoryBudget::Ticket ticket_;  // released after the session's memory, declared before it
+    std::unique_ptr<Session> session_;
+    int width_ = 0;
+    int height_ = 0;
+    bool interlaced_ = false;
+    int rowsRead_ = 0;
+};
+
+// Whether the PNG in bytes is interlaced (false for anything that is no PNG header).
+bool PngIsInterlaced(std::span<const uint8_t> bytes);
+
+}  // namespace velquo

@@ -1,0 +1,80 @@
+// The PNG row reader against Qt's reader, which decoded PNG before it: the same pixels for every
+// PngSuite file, interlaced ones included, and a failure where Qt fails.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "imaging/ImageDecoder.h"
+#include "imaging/PngRowReader.h"
+#include "imaging/Status.h"
+#include "support/HostilePictures.h"
+#include "support/TestSupport.h"
+
+namespace velquo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest difference of any channel, alpha included.
+int LargestDifference(const Raster& a, const Raster& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.Pixels.size(); ++i)
+        for (int shift : {24, 16, 8, 0})
+            largest = std::max(largest, std::abs(static_cast<int>((a.Pixels[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((b.Pixels[i] >> shift) & 0xFF)));
+    return largest;
+}
+
+TEST(PngRowReader, EveryPngSuiteFileAsQtReadsIt) {
+    VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
+    int compared = 0, interlaced = 0;
+    for (const auto& entry : fs::directory_iterator(fixtures / "png")) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::vector<uint8_t> bytes = ReadImageFile(entry.path());
+        bool qtRead = true;
+        Raster byQt;
+        try {
+            byQt = DecodeWithQt(bytes, ImageFormat::Png);
+        } catch (const ImagingError&) {
+            qtRead = false;
+        }
+        if (!qtRead) {
+            EXPECT_THROW(DecodePng(bytes), ImagingError);
+            continue;
+        }
+        const Raster byRows = DecodePng(bytes);
+        ASSERT_EQ(byRows.Width, byQt.Width);
+        ASSERT_EQ(byRows.Height, byQt.Height);
+        // 16-bit samples are scaled to 8 bits by libpng here and by Qt there; both round.
+        EXPECT_LE(LargestDifference(byRows, byQt), 1);
+        ++compared;
+        if (PngIsInterlaced(bytes)) ++interlaced;
+    }
+    EXPECT_GE(compared, 20);
+    EXPECT_EQ(interlaced, 3);  // basi0g08, basi6a16 and s01i3p01
+}
+
+// Row by row, a PNG costs only the rows it holds: one that stops short fails at the row where its
+// data ends, however large it declares itself, and never holds a raster of that size.
+TEST(PngRowReader, APngThatStopsShortFailsAtItsLastRow) {
+    const std::vector<uint8_t> bytes = test::PngDeclaring(16384, 16383);
+    PngRowReader reader(bytes);
+    EXPECT_EQ(reader.Width(), 16384);
+    EXPECT_EQ(reader.WholePictureBytes(), 0u);
+    std::vector<uint32_t> row(16384);
+    int rows = 0;
+    try {
+        for (; rows < reader.Height(); ++rows) reader.ReadRow(row.data());
+        ADD_FAILURE() << "no failure";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.status(), Status::GenericError);
+    }
+    EXPECT_LT(rows, 2);
+    EXPECT_FALSE(reader.LastMessage().empty());
+}
+
+}  // namespace
+}  // namespace velquo

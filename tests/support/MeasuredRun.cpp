@@ -1,0 +1,90 @@
+#include "support/MeasuredRun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace velquo::test {
+
+namespace {
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+VelquoProcess::VelquoProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile)
+    : errorFile_(errorFile) {
+    std::vector<std::string> all{VELQUO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    started_ = Now();
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start velquo");
+}
+
+VelquoProcess::~VelquoProcess() {
+    if (!waited_) Wait();
+}
+
+std::string VelquoProcess::Errors() const {
+    std::ifstream in(errorFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int VelquoProcess::Wait() {
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    seconds_ = Now() - started_;
+    waited_ = true;
+    peakKilobytes_ = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+RunResult RunVelquoMeasured(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    VelquoProcess process(args, scratch / "stderr.txt");
+    RunResult result;
+    result.ExitCode = process.Wait();
+    result.Errors = process.Errors();
+    result.PeakKilobytes = process.PeakKilobytes();
+    result.Seconds = process.Seconds();
+    return result;
+}
+
+bool SanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+}  // namespace velquo::test

@@ -91,7 +91,7 @@ manpage)
     helpOptions+=$(options <<<"$help")$'\n'
   done
   onlyInPage=$(comm -13 <(sort -u <<<"$helpOptions" | sed '/^$/d') <(echo "$manOptions") | tr '\n' ' ')
-  [ -z "$onlyInPage" ] || echo "note: the manual page names options no --help names: $onlyInPage"
+  [ -z "$onlyInPage" ] || fail "the manual page (dist/velquo.1.scd) names ${onlyInPage}which no --help names"
   ;;
 
 *) fail "unknown step $step" ;;

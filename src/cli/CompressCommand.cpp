@@ -11,7 +11,6 @@
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
-#include "cli/PathListFile.h"
 #include "cli/RunTally.h"
 #include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
@@ -77,20 +76,14 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    std::set<std::string> flags = ScaleFlagNames();
-    flags.insert("--srgb");
     const ParsedArguments parsed =
-        ParseArguments(args, WithScaleOptions({"--percent", "--pixels", "--quality", "--out"}), flags);
+        ParseCommandArguments(args, {"--percent", "--pixels", "--quality", "--out"});
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
     ResultsFile results(scale.ResultsFile);
 
-    std::vector<std::string> paths = parsed.Paths;
-    if (scale.FromFile) {
-        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
-        paths.insert(paths.end(), listed.begin(), listed.end());
-    }
+    const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
         CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
     const int total = static_cast<int>(pictures.size());

@@ -1,5 +1,6 @@
 #include "cli/ScaleOptions.h"
 
+#include "cli/PathListFile.h"
 #include "compress/ContinuousWorkers.h"
 
 namespace velquo {
@@ -42,6 +43,21 @@ ScaleOptions ReadScaleOptions(const ParsedArguments& parsed) {
     if (options.ResultsFile && options.ResultsFile->empty()) throw UsageError("--results needs a file");
     options.NoReport = parsed.Has("--no-report");
     return options;
+}
+
+ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own) {
+    std::set<std::string> flags = ScaleFlagNames();
+    flags.insert("--srgb");
+    return ParseArguments(args, WithScaleOptions(std::move(own)), flags);
+}
+
+std::vector<std::string> NamedPaths(const ParsedArguments& parsed, const ScaleOptions& scale) {
+    std::vector<std::string> paths = parsed.Paths;
+    if (scale.FromFile) {
+        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
+        paths.insert(paths.end(), listed.begin(), listed.end());
+    }
+    return paths;
 }
 
 }  // namespace velquo

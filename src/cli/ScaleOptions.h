@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cli/Arguments.h"
 
@@ -29,5 +30,12 @@ std::set<std::string> WithScaleOptions(std::set<std::string> known);
 
 // Reads them; --jobs defaults to one per core. Throws UsageError for a bad value.
 ScaleOptions ReadScaleOptions(const ParsedArguments& parsed);
+
+// A command's arguments: its own options (each with a value), the shared ones above, their flags
+// and --srgb, which both commands take too.
+ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own);
+
+// The paths named on the command line, then those of the --from list.
+std::vector<std::string> NamedPaths(const ParsedArguments& parsed, const ScaleOptions& scale);
 
 }  // namespace velquo

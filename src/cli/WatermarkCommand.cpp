@@ -12,7 +12,6 @@
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
-#include "cli/PathListFile.h"
 #include "cli/RunTally.h"
 #include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
@@ -72,19 +71,13 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    std::set<std::string> flags = ScaleFlagNames();
-    flags.insert("--srgb");
     const ParsedArguments parsed =
-        ParseArguments(args, WithScaleOptions({"--mark", "--position", "--opacity", "--out"}), flags);
+        ParseCommandArguments(args, {"--mark", "--position", "--opacity", "--out"});
     const ScaleOptions scale = ReadScaleOptions(parsed);
     FixedWatermarkControls controls = Controls(parsed);
     ResultsFile results(scale.ResultsFile);
 
-    std::vector<std::string> paths = parsed.Paths;
-    if (scale.FromFile) {
-        std::vector<std::string> listed = ReadPathList(*scale.FromFile, scale.NullSeparated);
-        paths.insert(paths.end(), listed.begin(), listed.end());
-    }
+    const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::string folder = controls.OutputFolderText();
     const std::string outputDir = WithTrailingSeparator(folder);
     const std::vector<SourcePicture> pictures = CollectSourcePictures(paths, outputDir, scale.Recursive);

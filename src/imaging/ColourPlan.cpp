@@ -3,6 +3,7 @@
 #include "imaging/IccProfileReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
+#include "imaging/WholeRaster.h"
 
 namespace velquo {
 
@@ -57,8 +58,7 @@ Raster DecodeImageInColour(std::span<const uint8_t> picture, const ColourPlan& p
     if (plan.CmykRows && SniffImageFormat(picture) == ImageFormat::Jpeg) {
         JpegRowReader reader(picture);
         reader.RenderCmykThrough(plan.CmykRows);
-        raster = Raster(reader.Width(), reader.Height());
-        for (int y = 0; y < raster.Height; ++y) reader.ReadRow(raster.Row(y));
+        raster = ReadWholeRaster(reader);
         if (notes && reader.Warnings() > 0) notes->Damaged = true;
     } else {
         raster = DecodeImage(picture, notes);

@@ -2,14 +2,13 @@
 
 #include "imaging/ImageDecoder.h"
 #include "imaging/PngRowReader.h"
+#include "imaging/WholeRaster.h"
 
 namespace velquo {
 
 Raster DecodePng(std::span<const uint8_t> bytes) {
     PngRowReader reader(bytes);
-    Raster raster(reader.Width(), reader.Height());
-    for (int y = 0; y < raster.Height; ++y) reader.ReadRow(raster.Row(y));
-    return raster;
+    return ReadWholeRaster(reader);
 }
 
 }  // namespace velquo

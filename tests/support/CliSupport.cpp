@@ -1,7 +1,5 @@
 #include "support/CliSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +9,7 @@
 
 #include "files/FileIo.h"
 #include "imaging/JpegWriter.h"
-
-extern char** environ;
+#include "support/MeasuredRun.h"
 
 namespace velquo::test {
 
@@ -41,19 +38,7 @@ std::string DecodedReport(const std::filesystem::path& folder) {
 }
 
 RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
-    args.insert(args.begin(), VELQUO_BINARY);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    pid_ = pid;
+    pid_ = SpawnVelquo(args, errorsFile);
 }
 
 RunningVelquo::~RunningVelquo() {

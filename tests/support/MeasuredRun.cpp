@@ -23,8 +23,7 @@ double Now() {
 
 }  // namespace
 
-VelquoProcess::VelquoProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile)
-    : errorFile_(errorFile) {
+pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile) {
     std::vector<std::string> all{VELQUO_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -34,11 +33,18 @@ VelquoProcess::VelquoProcess(const std::vector<std::string>& args, const std::fi
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    started_ = Now();
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start velquo");
+    return pid;
+}
+
+VelquoProcess::VelquoProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile)
+    : errorFile_(errorFile) {
+    started_ = Now();
+    pid_ = SpawnVelquo(args, errorFile);
+    if (pid_ < 0) throw std::runtime_error("cannot start velquo");
 }
 
 VelquoProcess::~VelquoProcess() {

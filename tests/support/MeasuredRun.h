@@ -11,6 +11,10 @@
 namespace velquo::test {
 
 // A velquo process started in the background; its standard error goes to a file.
+// Starts velquo with args, standard input and output on /dev/null and standard error into
+// errorsFile; returns its process id, or -1 when it could not be started.
+pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile);
+
 class VelquoProcess {
 public:
     VelquoProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile);

@@ -1,10 +1,7 @@
 #include "imaging/ImageDecoder.h"
 
-#include <cerrno>
-#include <fstream>
-#include <system_error>
-
 #include "imaging/BmpRowReader.h"
+#include "imaging/ByteSource.h"
 #include "imaging/Status.h"
 
 namespace velquo {
@@ -31,27 +28,7 @@ Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
 }
 
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int code = errno;
-        throw ImagingError(code == EACCES || code == EPERM ? Status::AccessDenied : Status::FileNotFound,
-                           code);
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw ImagingError(Status::AccessDenied, EISDIR);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) throw ImagingError(Status::Win32Error);
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        throw ImagingError(Status::OutOfMemory);
-    }
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw ImagingError(Status::Win32Error);
-    return bytes;
+    return ReadAllBytes(FileByteSource(path));
 }
 
 Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes) {

@@ -27,6 +27,36 @@ void CmykRowToArgb(const uint8_t* cmyk, uint32_t* out, unsigned width, bool inve
     }
 }
 
+// The scans of a stream, counted by walking its markers from the first scan's data on (at most up
+// to one past limit): a pass over the bytes, where decoding would pass over every coefficient of
+// the picture once a scan. In entropy-coded data a 0xFF byte is followed by a stuffed 0, a restart
+// marker or the next segment's marker.
+int CountScans(std::span<const uint8_t> bytes, size_t firstScanData, int limit) {
+    int scans = 1;
+    size_t at = firstScanData;
+    while (scans <= limit && at + 1 < bytes.size()) {
+        const auto* marker =
+            static_cast<const uint8_t*>(std::memchr(bytes.data() + at, 0xFF, bytes.size() - at));
+        if (marker == nullptr) break;
+        at = static_cast<size_t>(marker - bytes.data());
+        if (at + 1 >= bytes.size()) break;
+        const uint8_t code = bytes[at + 1];
+        if (code == 0xFF) {  // a fill byte before a marker
+            at += 1;
+            continue;
+        }
+        if (code == 0x00 || (code >= 0xD0 && code <= 0xD7)) {  // stuffed 0xFF, restart marker
+            at += 2;
+            continue;
+        }
+        if (code == 0xD9) break;  // end of image
+        if (code == 0xDA) ++scans;
+        if (at + 3 >= bytes.size()) break;
+        at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]);  // past the segment, to its data
+    }
+    return scans;
+}
+
 }  // namespace
 
 struct JpegRowReader::Session {
@@ -109,6 +139,15 @@ JpegRowReader::JpegRowReader(std::span<const uint8_t> bytes) : session_(std::mak
         throw ImagingError(Status::GenericError);
     if (session_->Info.output_components != 4) throw ImagingError(Status::GenericError);
     CheckRasterBudget(session_->Info.image_width, session_->Info.image_height);
+    // Counted before any coefficient memory is taken: such a file fails in the time it takes to
+    // read it. The progress monitor still stops whatever this count does not see.
+    if (jpeg_has_multiple_scans(&session_->Info)) {
+        const size_t firstScanData = static_cast<size_t>(session_->Info.src->next_input_byte - bytes.data());
+        if (CountScans(bytes, firstScanData, MaxProgressiveScans) > MaxProgressiveScans) {
+            session_->TooManyScans = true;
+            ThrowDecodeError();
+        }
+    }
 }
 
 JpegRowReader::~JpegRowReader() = default;

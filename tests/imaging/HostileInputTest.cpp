@@ -140,5 +140,27 @@ TEST(HostilePictures, FatalJpegErrorsFailCleanly) {
     }
 }
 
+// Up to the scan limit a progressive picture decodes; one scan more fails with the reason, whether
+// the scans are counted ahead or met while decoding.
+TEST(HostilePictures, ProgressiveScansUpToTheLimitDecodeAndOneMoreFails) {
+    // The built picture has one DC scan before its AC scans.
+    const Bytes atLimit = test::ProgressiveScanBomb(64, 48, MaxProgressiveScans - 1);
+    const Raster decoded = DecodeImage(atLimit);
+    EXPECT_EQ(decoded.Width, 64);
+    EXPECT_EQ(decoded.Height, 48);
+    const Bytes overLimit = test::ProgressiveScanBomb(64, 48, MaxProgressiveScans);
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { DecodeImage(overLimit); }, [&] { CompressPicture(overLimit, 90, 1, 50); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "decoded a picture of more scans than the limit";
+        } catch (const ImagingError& error) {
+            EXPECT_EQ(error.status(), Status::GenericError);
+            EXPECT_NE(std::string(error.what()).find("more than 100 scans"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velquo

@@ -3,7 +3,7 @@
 #include "compress/ScalePipeline.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/ImageDecoder.h"
+#include "imaging/ByteSource.h"
 
 namespace velquo {
 
@@ -13,7 +13,7 @@ EmptyTargetError::EmptyTargetError(int32_t width, int32_t height)
 
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
                    uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles, DecodeNotes* notes) {
-    const std::vector<uint8_t> source = ReadImageFile(PathFromUtf8(sourcePath));
+    const FileByteSource source(PathFromUtf8(sourcePath));
     WriteFileAtomically(PathFromUtf8(outputPath), CompressPicture(source, quality, sizeMode, sizeValue,
                                                                   DefaultScalingPath(), profiles, notes));
 }

@@ -11,6 +11,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegRowWriter.h"
+#include "imaging/PngHead.h"
 #include "imaging/PngRowReader.h"
 
 namespace velquo {
@@ -101,26 +102,48 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
     };
 }
 
-void Scale(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
-           const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
+// What of a source stays in memory while it is scaled: a JPEG, or a picture only Qt's reader
+// takes, whole; a PNG the chunks before its pixel data, the rows being read from the source after
+// them. A source already in memory is used where it is.
+struct HeldBytes {
+    ImageFormat Format = ImageFormat::Unknown;
+    std::vector<uint8_t> Owned;
+    std::span<const uint8_t> Bytes;
+};
+
+HeldBytes Hold(const ByteSource& source) {
+    HeldBytes held;
+    held.Format = SniffImageFormat(ReadBytes(source, 0, 8));
+    held.Bytes = source.InMemory();
+    if (!held.Bytes.empty()) return held;
+    held.Owned = held.Format == ImageFormat::Png ? ReadPngHead(source) : ReadAllBytes(source);
+    held.Bytes = held.Owned;
+    return held;
+}
+
+void Scale(const ByteSource& source, const HeldBytes& held, uint8_t sizeMode, int32_t sizeValue,
+           ScalingPath path, const ColourPlan& colour, const SinkForTarget& sinkFor,
+           DecodeNotes* notes = nullptr) {
     const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
-    switch (SniffImageFormat(bytes)) {
-        case ImageFormat::Jpeg: ScaleJpeg(bytes, sizeMode, sizeValue, path, colour, sinks, notes); return;
+    switch (held.Format) {
+        case ImageFormat::Jpeg:
+            ScaleJpeg(held.Bytes, sizeMode, sizeValue, path, colour, sinks, notes);
+            return;
         case ImageFormat::Png: {
-            PngRowReader reader(bytes);
+            PngRowReader reader(source);
             ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
             return;
         }
         case ImageFormat::Bmp:
-            if (BmpRowReader::Handles(bytes)) {
-                BmpRowReader reader(bytes);
+            if (BmpRowReader::Handles(held.Bytes)) {
+                BmpRowReader reader(held.Bytes);
                 ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
                 return;
             }
             break;
         default: break;
     }
-    ScaleDecoded(bytes, sizeMode, sizeValue, sinks, notes);
+    ScaleDecoded(held.Bytes, sizeMode, sizeValue, sinks, notes);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
@@ -134,13 +157,14 @@ void SetDefaultScalingPath(ScalingPath path) {
     defaultPath.store(path);
 }
 
-std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
-    const ColourPlan colour = PlanColour(bytes, profiles);
+    const HeldBytes held = Hold(source);
+    const ColourPlan colour = PlanColour(held.Bytes, profiles);
     std::unique_ptr<JpegRowWriter> writer;
     Scale(
-        bytes, sizeMode, sizeValue, path, colour,
+        source, held, sizeMode, sizeValue, path, colour,
         [&](int width, int height) {
             writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false},
                                                      colour.CarriedProfile);
@@ -150,12 +174,20 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
     return writer->Finish();
 }
 
+std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+                                     int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
+                                     DecodeNotes* notes) {
+    return CompressPicture(MemoryByteSource(bytes), quality, sizeMode, sizeValue, path, profiles, notes);
+}
+
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles) {
-    const ColourPlan colour = PlanColour(bytes, profiles);
+    const MemoryByteSource source(bytes);
+    const HeldBytes held = Hold(source);
+    const ColourPlan colour = PlanColour(held.Bytes, profiles);
     Raster target;
     int y = 0;
-    Scale(bytes, sizeMode, sizeValue, path, colour, [&](int width, int height) {
+    Scale(source, held, sizeMode, sizeValue, path, colour, [&](int width, int height) {
         target = Raster(width, height);
         return [&](const uint32_t* row) { std::copy_n(row, target.Width, target.Row(y++)); };
     });

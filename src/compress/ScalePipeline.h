@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "imaging/ByteSource.h"
 #include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
 #include "imaging/Raster.h"
@@ -39,9 +40,15 @@ inline constexpr double ShrinkOnLoadMinimumFactor = 1.5;
 ScalingPath DefaultScalingPath();
 void SetDefaultScalingPath(ScalingPath path);
 
-// The picture in bytes scaled to FitSize's target and encoded as JPEG at quality. Throws what
-// decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of 0. A
-// source that decoded only as far as its damaged data let it is told through notes, when given.
+// The picture in source scaled to FitSize's target and encoded as JPEG at quality. Throws what
+// reading, decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of
+// 0. A source that decoded only as far as its damaged data let it is told through notes, when
+// given. A PNG is read from its source as its rows are needed; other pictures are read whole.
+std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+                                     int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
+                                     ProfileHandling profiles = ProfileHandling::Carry,
+                                     DecodeNotes* notes = nullptr);
+// The same for a picture in memory.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,

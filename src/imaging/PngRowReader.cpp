@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -15,8 +16,11 @@ namespace velquo {
 struct PngRowReader::Session {
     png_structp Png = nullptr;
     png_infop Info = nullptr;
-    std::span<const uint8_t> Bytes;
-    size_t Offset = 0;
+    const ByteSource* Source = nullptr;
+    uint64_t Offset = 0;          // of the next byte to fill Buffer from
+    std::vector<uint8_t> Buffer;  // the file read a chunk at a time
+    size_t Used = 0, Filled = 0;  // what of Buffer libpng has taken, and what it holds
+    bool SourceFailed = false;    // the file could not be read: not the picture's fault
     std::string Message;
     std::vector<uint32_t> Whole;  // an interlaced picture, once read
 
@@ -40,18 +44,41 @@ extern "C" void KeepWarning(png_structp png, png_const_charp message) {
     s->Message = message != nullptr ? message : "";
 }
 
-extern "C" void ReadFromBytes(png_structp png, png_bytep out, size_t length) {
+// Chunks of the file this large keep reads few and the memory held small.
+constexpr size_t ReadChunkBytes = 64 * 1024;
+
+// Refills the session's buffer; false at the end of the file or when it cannot be read (no C++
+// exception may cross libpng's frames).
+bool Refill(Session* s) noexcept {
+    try {
+        s->Filled = s->Source->ReadAt(s->Offset, s->Buffer);
+    } catch (...) {
+        s->SourceFailed = true;
+        s->Filled = 0;
+    }
+    s->Offset += s->Filled;
+    s->Used = 0;
+    return s->Filled > 0;
+}
+
+extern "C" void ReadFromSource(png_structp png, png_bytep out, size_t length) {
     auto* s = static_cast<Session*>(png_get_io_ptr(png));
-    if (length > s->Bytes.size() - s->Offset) png_error(png, "the file ends early");
-    std::memcpy(out, s->Bytes.data() + s->Offset, length);
-    s->Offset += length;
+    while (length > 0) {
+        if (s->Used == s->Filled && !Refill(s))
+            png_error(png, s->SourceFailed ? "the file cannot be read" : "the file ends early");
+        const size_t count = std::min(length, s->Filled - s->Used);
+        std::memcpy(out, s->Buffer.data() + s->Used, count);
+        s->Used += count;
+        out += count;
+        length -= count;
+    }
 }
 
 // Guarded steps: each returns false when libpng raised an error. No C++ object lives in them, so
 // the longjmp out of libpng skips no destructor.
 bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* interlace) {
     if (setjmp(png_jmpbuf(s->Png))) return false;
-    png_set_read_fn(s->Png, s, ReadFromBytes);
+    png_set_read_fn(s->Png, s, ReadFromSource);
     // No limit on a side below the raster budget's own (libpng's default refuses over a million).
     png_set_user_limits(s->Png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(s->Png, 64u << 20);
@@ -92,9 +119,20 @@ bool GuardedReadImage(Session* s, png_bytepp rows) {
 
 }  // namespace
 
-PngRowReader::PngRowReader(std::span<const uint8_t> bytes) : session_(std::make_unique<Session>()) {
+PngRowReader::PngRowReader(std::span<const uint8_t> bytes)
+    : ownSource_(std::make_unique<MemoryByteSource>(bytes)) {
+    Open(*ownSource_);
+}
+
+PngRowReader::PngRowReader(const ByteSource& source) {
+    Open(source);
+}
+
+void PngRowReader::Open(const ByteSource& source) {
+    session_ = std::make_unique<Session>();
     Session& s = *session_;
-    s.Bytes = bytes;
+    s.Source = &source;
+    s.Buffer.resize(static_cast<size_t>(std::min<uint64_t>(source.Size(), ReadChunkBytes)));
     s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, KeepError, KeepWarning);
     if (s.Png == nullptr) throw ImagingError(Status::OutOfMemory);
     s.Info = png_create_info_struct(s.Png);
@@ -102,6 +140,7 @@ PngRowReader::PngRowReader(std::span<const uint8_t> bytes) : session_(std::make_
     png_uint_32 width = 0, height = 0;
     int interlace = PNG_INTERLACE_NONE;
     // The size is checked from the header itself first: a bomb is too large before it is invalid.
+    const std::vector<uint8_t> bytes = ReadBytes(source, 0, 24);
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
         const auto be32 = [&](size_t at) {
             return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 |
@@ -109,7 +148,7 @@ PngRowReader::PngRowReader(std::span<const uint8_t> bytes) : session_(std::make_
         };
         if (be32(16) > 0 && be32(20) > 0) CheckRasterBudget(be32(16), be32(20));
     }
-    if (!GuardedReadInfo(&s, &width, &height, &interlace)) throw ImagingError(Status::GenericError);
+    if (!GuardedReadInfo(&s, &width, &height, &interlace)) Fail();
     CheckRasterBudget(width, height);
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
@@ -117,6 +156,11 @@ PngRowReader::PngRowReader(std::span<const uint8_t> bytes) : session_(std::make_
 }
 
 PngRowReader::~PngRowReader() = default;
+
+void PngRowReader::Fail() const {
+    if (session_->SourceFailed) throw ImagingError(Status::Win32Error);
+    throw ImagingError(Status::GenericError);
+}
 
 size_t PngRowReader::WholePictureBytes() const {
     return interlaced_ ? size_t{4} * static_cast<size_t>(width_) * static_cast<size_t>(height_) : 0;
@@ -138,7 +182,7 @@ void PngRowReader::ReadWhole() {
     for (int y = 0; y < height_; ++y)
         rows[static_cast<size_t>(y)] =
             reinterpret_cast<png_bytep>(whole.data() + static_cast<size_t>(y) * width_);
-    if (!GuardedReadImage(session_.get(), rows.data())) throw ImagingError(Status::GenericError);
+    if (!GuardedReadImage(session_.get(), rows.data())) Fail();
 }
 
 void PngRowReader::ReadRow(uint32_t* row) {
@@ -148,7 +192,7 @@ void PngRowReader::ReadRow(uint32_t* row) {
         std::memcpy(row, session_->Whole.data() + static_cast<size_t>(rowsRead_) * width_,
                     static_cast<size_t>(width_) * 4);
     } else if (!GuardedReadRow(session_.get(), row)) {
-        throw ImagingError(Status::GenericError);
+        Fail();
     }
     ++rowsRead_;
 }

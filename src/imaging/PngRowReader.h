@@ -9,14 +9,19 @@
 #include <span>
 #include <string>
 
+#include "imaging/ByteSource.h"
 #include "imaging/DecodeMemoryBudget.h"
 
 namespace velquo {
 
 class PngRowReader {
 public:
-    // Reads the header of the stream in bytes, which must outlive the reader. Throws ImagingError:
-    // GenericError for data that is no usable PNG, OutOfMemory for a size beyond the raster budget.
+    // Reads the header of the PNG in source, which must outlive the reader; the rest is read as the
+    // rows need it, a chunk at a time. Throws ImagingError: GenericError for data that is no
+    // usable PNG, OutOfMemory for a size beyond the raster budget, Win32Error for a file that
+    // cannot be read.
+    explicit PngRowReader(const ByteSource& source);
+    // The same for a PNG in memory, which must outlive the reader.
     explicit PngRowReader(std::span<const uint8_t> bytes);
     ~PngRowReader();
     PngRowReader(const PngRowReader&) = delete;
@@ -40,9 +45,12 @@ public:
     struct Session;  // libpng's state; defined in the source file
 
 private:
+    void Open(const ByteSource& source);
     void ReadWhole();
+    [[noreturn]] void Fail() const;
 
-    DecodeMemoryBudget::Ticket ticket_;  // released after the session's memory, declared before it
+    std::unique_ptr<ByteSource> ownSource_;  // for a PNG in memory
+    DecodeMemoryBudget::Ticket ticket_;      // released after the session's memory, declared before it
     std::unique_ptr<Session> session_;
     int width_ = 0;
     int height_ = 0;

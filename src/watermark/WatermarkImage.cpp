@@ -22,9 +22,14 @@ constexpr int WatermarkQuality = 100;
 void Compose(const std::string& sourcePath, const std::string& watermarkPath, const std::string& outputPath,
              int opacityIndex, int position, ProfileHandling profiles, DecodeNotes* sourceNotes) {
     const ImageAttributes markAttributes{PureGreen, WatermarkAlphaScale(opacityIndex)};
-    const std::vector<uint8_t> sourceBytes = ReadImageFile(PathFromUtf8(sourcePath));
-    const ColourPlan colour = PlanColour(sourceBytes, profiles);
-    const Raster source = DecodeImageInColour(sourceBytes, colour, sourceNotes);
+    ColourPlan colour;
+    Raster source;
+    {
+        // The file's bytes are let go before the canvas is made, so they never add to the peak.
+        const std::vector<uint8_t> sourceBytes = ReadImageFile(PathFromUtf8(sourcePath));
+        colour = PlanColour(sourceBytes, profiles);
+        source = DecodeImageInColour(sourceBytes, colour, sourceNotes);
+    }
     const Raster mark = LoadImageFile(PathFromUtf8(watermarkPath));
 
     Raster canvas(source.Width, source.Height, 0x00000000u);

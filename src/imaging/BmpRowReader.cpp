@@ -97,7 +97,10 @@ BmpLayout ReadLayout(std::span<const uint8_t> head, uint64_t fileSize) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return layout;
     // Bit fields only for 16 and 32 bits; Qt refuses them for 24 and refuses alpha bit fields.
     const bool bitfields = layout.Compression == BiBitfields;
-    if (layout.Compression != BiRgb && !(bitfields && (bits == 16 || bits == 32))) return layout;
+    const bool runLengths =
+        (layout.Compression == BiRle8 && bits == 8) || (layout.Compression == BiRle4 && bits == 4);
+    if (layout.Compression != BiRgb && !runLengths && !(bitfields && (bits == 16 || bits == 32)))
+        return layout;
     if (layout.Width <= 0 || layout.Height <= 0) return layout;
 
     // Masks: in the header from Windows 4 on, else after it for bit fields. Qt reads those of a
@@ -156,6 +159,36 @@ std::vector<uint8_t> HeadOf(const ByteSource& source) {
     return ReadBytes(source, 0, HeadBytes);
 }
 
+bool RunLengthCoded(const BmpLayout& layout) {
+    return layout.Compression == BiRle8 || layout.Compression == BiRle4;
+}
+
+// Whatever its header says, no BMP holds more than 255 pixels per byte (a run-length code's
+// longest run); one that claims more would cost what its header declares, not what it holds.
+void CheckRunLengthsCanHold(const BmpLayout& layout, uint64_t fileSize) {
+    const int64_t pixels = layout.Width * layout.Height;
+    if (pixels > SmallBmpPixels && static_cast<uint64_t>(pixels / 255) > fileSize)
+        throw ImagingError(Status::GenericError, "truncated BMP: " + std::to_string(fileSize) +
+                                                     " bytes cannot hold " + std::to_string(pixels) +
+                                                     " pixels");
+}
+
+// Whether a layout's file is one the row reader takes: for run-length codes, only codes whose
+// rows can be decoded one by one, looked at only when the picture is within the budgets.
+bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteSource& source) {
+    if (!layout.Valid) return false;
+    if (!RunLengthCoded(layout)) return true;
+    try {
+        CheckDeclaredBmpSize(head, source.Size());
+        CheckRasterBudget(layout.Width, layout.Height);
+        CheckRunLengthsCanHold(layout, source.Size());
+    } catch (const ImagingError&) {
+        return false;  // Qt's reader is refused the same way
+    }
+    return BmpRunLengths().Scan(source, layout.DataOffset, static_cast<int>(layout.Width),
+                                static_cast<int>(layout.Height), layout.BitsPerPixel);
+}
+
 }  // namespace
 
 // A BMP's declared size, checked against our budget before Qt sees it: Qt refuses absurd sizes
@@ -190,11 +223,12 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
 }
 
 bool BmpRowReader::Handles(const ByteSource& source) {
-    return ReadLayout(HeadOf(source), source.Size()).Valid;
+    const std::vector<uint8_t> head = HeadOf(source);
+    return Handled(ReadLayout(head, source.Size()), head, source);
 }
 
 bool BmpRowReader::Handles(std::span<const uint8_t> bytes) {
-    return ReadLayout(bytes.first(std::min(bytes.size(), HeadBytes)), bytes.size()).Valid;
+    return Handles(MemoryByteSource(bytes));
 }
 
 BmpRowReader::BmpRowReader(const ByteSource& source) : source_(source) {
@@ -213,12 +247,19 @@ void BmpRowReader::Open() {
     const BmpLayout layout = ReadLayout(head, fileSize_);
     if (!layout.Valid) throw ImagingError(Status::GenericError);
     CheckRasterBudget(layout.Width, layout.Height);
+    runLengths_ = RunLengthCoded(layout);
+    if (runLengths_) CheckRunLengthsCanHold(layout, fileSize_);
     width_ = static_cast<int>(layout.Width);
     height_ = static_cast<int>(layout.Height);
     topDown_ = layout.TopDown;
     bitsPerPixel_ = layout.BitsPerPixel;
     dataOffset_ = layout.DataOffset;
     stride_ = (static_cast<size_t>(width_) * bitsPerPixel_ + 31) / 32 * 4;
+    if (runLengths_) {
+        if (!codes_.Scan(source_, dataOffset_, width_, height_, bitsPerPixel_))
+            throw ImagingError(Status::GenericError);
+        stride_ = (static_cast<size_t>(width_) + 3) & ~size_t{3};  // one index a byte
+    }
     stored_.resize(stride_);
     colours_ = layout.Colours;
     for (int i = 0; i < colours_; ++i) {
@@ -239,6 +280,11 @@ void BmpRowReader::ReadRow(uint32_t* row) {
     if (nextRow_ >= height_) throw ImagingError(Status::GenericError);
     const uint64_t storedRow = static_cast<uint64_t>(topDown_ ? nextRow_ : height_ - 1 - nextRow_);
     ++nextRow_;
+    if (runLengths_) {
+        codes_.ReadRow(source_, static_cast<int>(storedRow), stored_);
+        for (int x = 0; x < width_; ++x) row[x] = palette_[stored_[static_cast<size_t>(x)]];
+        return;
+    }
     const uint64_t at = dataOffset_ + storedRow * stride_;
     // A row the file does not hold whole is all missing, as Qt's reader stops at it.
     if (at > fileSize_ || fileSize_ - at < stride_ || source_.ReadAt(at, stored_) < stride_) {

@@ -1,9 +1,10 @@
 #pragma once
 // A BMP read row by row from its source, so neither the file nor a raster of the whole picture
 // is held: bottom-up files (the usual kind) are read from their last stored row up, one stored row
-// at a time. Covers the uncompressed kinds Qt's reader takes: 1-, 4-, 8-bit palette, 16-, 24- and
-// 32-bit colour, plain or by bit fields, with the OS/2 (12 or 64 bytes) or Windows (40, 108 or 124
-// bytes) info header; the rest (run-length coded, embedded JPEG or PNG) is Qt's reader's, whole.
+// at a time. Covers the kinds Qt's reader takes: 1-, 4-, 8-bit palette, 16-, 24- and 32-bit
+// colour, plain or by bit fields, with the OS/2 (12 or 64 bytes) or Windows (40, 108 or 124 bytes)
+// info header, and run-length coded 4- and 8-bit ones (BmpRunLengths) but for codes Qt's reader
+// would spread over other rows; those and the rest (embedded JPEG or PNG) are Qt's reader's, whole.
 // Rows come out as 0xAARRGGBB words, the pixels Qt's reader gives, alpha included: a channel of n
 // bits is scaled by 256 / 2^n (5 bits: 0..31 to 0..248), as Qt does, not stretched to 255.
 
@@ -12,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "imaging/BmpRunLengths.h"
 #include "imaging/ByteSource.h"
 
 namespace velquo {
@@ -45,8 +47,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // The next row from the top, Width() words. Rows the file does not hold whole come out as Qt's
-    // reader leaves them where it defines them: the palette's first colour, or opaque black.
+    // The next row from the top, Width() words. Rows the file does not hold whole, and pixels no
+    // run-length code sets, come out as Qt's reader leaves them where it defines them: the
+    // palette's first colour, or opaque black.
     void ReadRow(uint32_t* row);
 
 private:
@@ -70,6 +73,8 @@ private:
     // scaled as Qt's reader does.
     uint32_t masks_[4] = {}, shifts_[4] = {}, scales_[4] = {};
     bool hasAlpha_ = false;
+    bool runLengths_ = false;  // RLE8 or RLE4: rows decoded by codes_ into stored_
+    BmpRunLengths codes_;
     int nextRow_ = 0;
 };
 

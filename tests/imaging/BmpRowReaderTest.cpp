@@ -20,6 +20,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The colour of a BMP's palette entry (of a 40-byte or longer info header).
+uint32_t PaletteEntry(const std::vector<uint8_t>& bytes, int index) {
+    const size_t headerSize = bytes[14] | bytes[15] << 8;
+    const size_t at = 14 + headerSize + 4 * static_cast<size_t>(index);
+    return MakeArgb(255, bytes[at + 2], bytes[at + 1], bytes[at]);
+}
+
+// Whether a bmpsuite file is run-length coded and not one of the good ones, whose codes set every
+// pixel.
+bool MayLeavePixelsUnset(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return !name.starts_with("g_") && bytes.size() > 30 && (bytes[30] == 1 || bytes[30] == 2);
+}
+
+// ours is Qt's picture but where ours shows unset, the pixels run-length codes never set (Qt's
+// reader leaves those uninitialised); returns how many such pixels there are.
+int ExpectSameWhereSet(const Raster& ours, const Raster& byQt, uint32_t unset) {
+    EXPECT_EQ(ours.Width, byQt.Width);
+    EXPECT_EQ(ours.Height, byQt.Height);
+    if (ours.Pixels.size() != byQt.Pixels.size()) return 0;
+    int unsetPixels = 0, different = 0;
+    for (size_t i = 0; i < ours.Pixels.size(); ++i) {
+        if (ours.Pixels[i] == unset)
+            ++unsetPixels;
+        else if (ours.Pixels[i] != byQt.Pixels[i])
+            ++different;
+    }
+    EXPECT_EQ(different, 0);
+    return unsetPixels;
+}
+
 TEST(BmpRowReader, EveryBmpSuiteFileItHandlesAsQtReadsIt) {
     VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
     std::vector<std::string> handled;
@@ -38,17 +68,22 @@ TEST(BmpRowReader, EveryBmpSuiteFileItHandlesAsQtReadsIt) {
         const Raster byRows = DecodeBmp(bytes);
         ASSERT_EQ(byRows.Width, byQt.Width);
         ASSERT_EQ(byRows.Height, byQt.Height);
-        // Of the cut-off file only the 13 bottom rows it holds: Qt leaves the others uninitialised.
+        // Of the cut-off file only the 13 bottom rows it holds: Qt leaves the others uninitialised,
+        // as it does the pixels of run-length codes that set none.
         const size_t from = entry.path().filename() == "b_shortfile.bmp" ? size_t{64 - 13} * 127 : 0;
-        EXPECT_TRUE(
-            std::equal(byRows.Pixels.begin() + from, byRows.Pixels.end(), byQt.Pixels.begin() + from));
+        if (MayLeavePixelsUnset(entry.path().filename().string(), bytes))
+            ExpectSameWhereSet(byRows, byQt, PaletteEntry(bytes, 0));
+        else
+            EXPECT_TRUE(
+                std::equal(byRows.Pixels.begin() + from, byRows.Pixels.end(), byQt.Pixels.begin() + from));
     }
     // The palette kinds, 16, 24 and 32 bits, bit fields, alpha, top-down, OS/2, a Windows 5 header,
     // an index past the palette, a cut-off file.
     for (const char* name :
          {"g_pal1.bmp", "g_pal4.bmp", "g_pal8.bmp", "g_rgb24.bmp", "g_rgb32.bmp", "g_pal8topdown.bmp",
           "g_pal8os2.bmp", "b_pal8badindex.bmp", "b_shortfile.bmp", "g_rgb16.bmp", "g_rgb16-565.bmp",
-          "g_rgb32bf.bmp", "g_pal8v5.bmp", "q_rgba16-4444.bmp", "q_rgba32-1.bmp", "g_pal8w126.bmp"})
+          "g_rgb32bf.bmp", "g_pal8v5.bmp", "q_rgba16-4444.bmp", "q_rgba32-1.bmp", "g_pal8w126.bmp",
+          "g_pal4rle.bmp", "g_pal8rle.bmp", "q_pal4rletrns.bmp"})
         EXPECT_NE(std::find(handled.begin(), handled.end(), name), handled.end()) << name;
 }
 
@@ -115,7 +150,9 @@ void ExpectAsQtReadsIt(const std::vector<uint8_t>& bytes, int heldFrom, int held
     const Status qtStatus = StatusOf([&] { byQt = DecodeWithQt(bytes, ImageFormat::Bmp); });
     Raster decoded;
     ASSERT_EQ(StatusOf([&] { decoded = DecodeImage(bytes); }), qtStatus);
-    if (qtStatus != Status::Ok) {
+    // Left to Qt's reader, the pixels are its own, and those it leaves uninitialised differ from
+    // one read to the next.
+    if (qtStatus != Status::Ok || !BmpRowReader::Handles(bytes)) {
         EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, 1, 100, ScalingPath::Exact); }), qtStatus);
         return;
     }
@@ -126,13 +163,32 @@ void ExpectAsQtReadsIt(const std::vector<uint8_t>& bytes, int heldFrom, int held
     ExpectSameRows(scaled, byQt, heldFrom, heldTo);
 }
 
+// A run-length coded BMP decoded and compressed as Qt's reader decodes it, where its codes set the
+// pixels; those they do not set show the palette's first colour. Returns how many those are.
+int ExpectRunLengthsAsQtReadsThem(const std::vector<uint8_t>& bytes) {
+    EXPECT_TRUE(BmpRowReader::Handles(bytes));
+    const Raster decoded = DecodeImage(bytes);
+    const int unset =
+        ExpectSameWhereSet(decoded, DecodeWithQt(bytes, ImageFormat::Bmp), PaletteEntry(bytes, 0));
+    Raster composed = decoded;
+    ComposeOverWhite(composed);
+    ExpectSameRows(ScalePicture(bytes, 1, 100, ScalingPath::Exact), composed, 0, composed.Height);
+    return unset;
+}
+
 TEST(BmpRowReader, EveryBmpSuiteFileDecodesAndCompressesAsQtReadsIt) {
     VELQUO_REQUIRE_SHARED_FIXTURES(fixtures);
     for (const auto& entry : fs::directory_iterator(fixtures / "bmp")) {
         SCOPED_TRACE(entry.path().filename().string());
+        const std::vector<uint8_t> bytes = ReadImageFile(entry.path());
+        // The codes of the good run-length coded files set every pixel; others may jump over some.
+        if (MayLeavePixelsUnset(entry.path().filename().string(), bytes) && BmpRowReader::Handles(bytes)) {
+            ExpectRunLengthsAsQtReadsThem(bytes);
+            continue;
+        }
         // Of the cut-off file only the 13 bottom rows it holds: Qt leaves the others uninitialised.
         const bool cut = entry.path().filename() == "b_shortfile.bmp";
-        ExpectAsQtReadsIt(ReadImageFile(entry.path()), cut ? 64 - 13 : 0, 64);
+        ExpectAsQtReadsIt(bytes, cut ? 64 - 13 : 0, 64);
     }
 }
 
@@ -148,8 +204,9 @@ struct BmpKind {
     bool Handled = true;  // by the row reader; else Qt's reader decides
     int Width = 13, Height = 5;
     bool TopDown = false;
-    size_t CutTo = 0;                 // the file cut to this many bytes when not 0
-    int64_t PixelsAtFromHeaders = 0;  // the pixels' offset moved by this much
+    size_t CutTo = 0;                  // the file cut to this many bytes when not 0
+    int64_t PixelsAtFromHeaders = 0;   // the pixels' offset moved by this much
+    std::vector<uint8_t> Pixels = {};  // the pixel data when not random (run-length codes)
 };
 
 std::vector<uint8_t> BuildBmp(const BmpKind& kind) {
@@ -190,13 +247,14 @@ std::vector<uint8_t> BuildBmp(const BmpKind& kind) {
     }
     std::vector<uint8_t> bytes = {'B', 'M'};
     const size_t pixelsAt = 14 + info.size();
-    const size_t fileSize = pixelsAt + stride * kind.Height;
+    const size_t fileSize = pixelsAt + (kind.Pixels.empty() ? stride * kind.Height : kind.Pixels.size());
     const uint32_t header[3] = {
         static_cast<uint32_t>(fileSize), 0,
         static_cast<uint32_t>(static_cast<int64_t>(pixelsAt) + kind.PixelsAtFromHeaders)};
     for (const uint32_t value : header)
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
     bytes.insert(bytes.end(), info.begin(), info.end());
+    bytes.insert(bytes.end(), kind.Pixels.begin(), kind.Pixels.end());
     while (bytes.size() < fileSize) bytes.push_back(static_cast<uint8_t>(random()));
     if (kind.CutTo != 0) bytes.resize(kind.CutTo);
     return bytes;
@@ -394,6 +452,128 @@ TEST(BmpRowReader, AnOs2HeightPast32767IsTopDownAsQtReadsIt) {
     const Raster decoded = DecodeBmp(bytes);
     EXPECT_EQ(decoded.Height, 65536 - 40000);
     ExpectSameRows(decoded, DecodeWithQt(bytes, ImageFormat::Bmp), 0, decoded.Height);
+}
+
+// Run-length codes for rows of width pixels, every pixel set, ending each row: runs of one index
+// (two alternating, of 4 bits) and absolute runs of 3 to 7 indices with their padding, never
+// index 0.
+std::vector<uint8_t> FullRows(unsigned bits, int width, int rows, uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto index = [&] { return static_cast<uint8_t>(1 + random() % (bits == 8 ? 255 : 15)); };
+    const auto value = [&] { return static_cast<uint8_t>(bits == 8 ? index() : index() << 4 | index()); };
+    std::vector<uint8_t> codes;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width;) {
+            const int left = width - x;
+            if (left >= 3 && random() % 2 == 0) {
+                const int count = std::min(left, 3 + static_cast<int>(random() % 5));
+                const int bytes = bits == 8 ? count : (count + 1) / 2;
+                codes.insert(codes.end(), {0, static_cast<uint8_t>(count)});
+                for (int i = 0; i < bytes; ++i) codes.push_back(value());
+                if (bytes % 2 == 1) codes.push_back(0);
+                x += count;
+            } else {
+                const int count = std::min(left, 1 + static_cast<int>(random() % 5));
+                codes.insert(codes.end(), {static_cast<uint8_t>(count), value()});
+                x += count;
+            }
+        }
+        codes.insert(codes.end(), {0, 0});
+    }
+    return codes;
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> joined;
+    for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+struct RunLengthKind {
+    const char* Name;
+    uint16_t Bits;  // 8 or 4
+    std::vector<uint8_t> Codes;
+    int Unset = 0;  // pixels no code sets
+    bool Handled = true;
+    bool TopDown = false;
+    int32_t HeaderSize = 40;
+    int32_t Colours = 0;  // 0: a full palette
+};
+
+BmpKind KindOf(const RunLengthKind& kind) {
+    BmpKind bmp{kind.Name, kind.HeaderSize, kind.Bits, kind.Bits == 8 ? 1u : 2u};
+    bmp.Colours = kind.Colours != 0 ? kind.Colours : 1 << kind.Bits;
+    bmp.Width = 13;
+    bmp.Height = 6;
+    bmp.TopDown = kind.TopDown;
+    bmp.Pixels = kind.Codes;
+    return bmp;
+}
+
+// Each picture 13 × 6.
+const RunLengthKind RunLengthKinds[] = {
+    {"RLE8 runs and absolute runs", 8, Joined({FullRows(8, 13, 6, 1), {0, 1}})},
+    {"RLE4 runs and absolute runs", 4, Joined({FullRows(4, 13, 6, 2), {0, 1}})},
+    {"RLE8 with no end mark", 8, FullRows(8, 13, 6, 3)},
+    {"RLE4 with no end mark", 4, FullRows(4, 13, 6, 4)},
+    {"RLE8 ending after two rows", 8, Joined({FullRows(8, 13, 2, 5), {0, 1}}), 4 * 13},
+    {"RLE4 codes ending after two rows", 4, FullRows(4, 13, 2, 6), 4 * 13},
+    // Row 1: 3 set, a jump to column 7, 6 set; then a jump to column 5 of row 4; a full top row.
+    {"RLE8 jumps", 8,
+     Joined({FullRows(8, 13, 1, 7),
+             {3, 7, 0, 2, 4, 0, 6, 9, 0, 0, 0, 2, 5, 2, 8, 1, 0, 0},
+             FullRows(8, 13, 1, 8)}),
+     4 + 2 * 13 + 5},
+    {"RLE4 jumps", 4,
+     Joined({FullRows(4, 13, 1, 9),
+             {3, 0x7a, 0, 2, 4, 0, 6, 0x9b, 0, 0, 0, 2, 5, 2, 8, 0x1c, 0, 0},
+             FullRows(4, 13, 1, 10)}),
+     4 + 2 * 13 + 5},
+    // A jump past both edges stops at the top row's last pixel.
+    {"RLE8 jump past the edges", 8, Joined({FullRows(8, 13, 5, 11), {0, 2, 200, 200, 1, 9, 0, 1}}), 12},
+    {"RLE8 top-down", 8, Joined({FullRows(8, 13, 6, 12), {0, 1}}), 0, true, true},
+    // The bottom row's run stops at the picture's edge.
+    {"RLE8 run past the bottom row's edge", 8, Joined({{20, 5, 0, 0}, FullRows(8, 13, 5, 13)})},
+    {"RLE4 run past the bottom row's edge", 4, Joined({{20, 0x56, 0, 0}, FullRows(4, 13, 5, 14)})},
+    {"RLE8 indices past a palette of 16", 8, Joined({FullRows(8, 13, 6, 15), {0, 1}}), 0, true, false, 40,
+     16},
+    {"RLE8 with a Windows 5 header", 8, Joined({FullRows(8, 13, 6, 16), {0, 1}}), 0, true, false, 124},
+    {"RLE4 with an OS/2 2 header", 4, Joined({FullRows(4, 13, 6, 17), {0, 1}}), 0, true, false, 64},
+    // Refused: a run on an upper row past its stored bytes, into the row below in Qt's raster;
+    // codes cut short, which Qt's reader fails or reads garbage from.
+    {"RLE8 run past an upper row's padding", 8, Joined({FullRows(8, 13, 1, 18), {20, 5}}), 0, false},
+    {"RLE4 absolute run past an upper row's padding", 4,
+     Joined({FullRows(4, 13, 1, 19), {8, 0x12, 0, 9, 1, 2, 3, 4, 5, 0}}), 0, false},
+    {"RLE8 absolute run cut short", 8, Joined({FullRows(8, 13, 1, 20), {0, 9, 1, 2, 3}}), 0, false},
+    {"RLE4 jump cut short", 4, Joined({FullRows(4, 13, 1, 21), {0, 2, 1}}), 0, false},
+};
+
+TEST(BmpRowReader, EveryRunLengthKindAsQtReadsIt) {
+    for (const RunLengthKind& kind : RunLengthKinds) {
+        SCOPED_TRACE(kind.Name);
+        const std::vector<uint8_t> bytes = BuildBmp(KindOf(kind));
+        if (!kind.Handled) {
+            // Qt's reader decides; pixels it leaves uninitialised differ from one read to the next.
+            EXPECT_FALSE(BmpRowReader::Handles(bytes));
+            EXPECT_EQ(StatusOf([&] { DecodeImage(bytes); }),
+                      StatusOf([&] { DecodeWithQt(bytes, ImageFormat::Bmp); }));
+            continue;
+        }
+        EXPECT_EQ(ExpectRunLengthsAsQtReadsThem(bytes), kind.Unset);
+    }
+}
+
+// A run-length coded picture's rows are read from a file a few of its bytes at a time.
+TEST(BmpRowReader, ReadsRunLengthCodesFromAFile) {
+    RunLengthKind kind{"RLE8", 8, Joined({FullRows(8, 13, 6, 22), {0, 1}})};
+    const std::vector<uint8_t> bytes = BuildBmp(KindOf(kind));
+    CountingSource source(bytes);
+    ASSERT_TRUE(BmpRowReader::Handles(source));
+    BmpRowReader reader(source);
+    Raster byRows(13, 6);
+    for (int y = 0; y < 6; ++y) reader.ReadRow(byRows.Row(y));
+    ExpectSameRows(byRows, DecodeWithQt(bytes, ImageFormat::Bmp), 0, 6);
+    EXPECT_LE(source.LargestRead, size_t{2048});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A whole uncompressed BMP decoded into a raster, as stored.
+// A whole BMP that BmpRowReader handles decoded into a raster, as stored.
 
 #include "imaging/BmpRowReader.h"
 #include "imaging/ImageDecoder.h"

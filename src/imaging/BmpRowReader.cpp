@@ -10,24 +10,38 @@ namespace velquo {
 
 namespace {
 
+// Enough for any header, bit-field masks and a full palette (14 + 124 + 4 × 256 bytes).
+constexpr size_t HeadBytes = 2048;
+
+// The info header sizes Qt's reader takes: OS/2 1 and 2, Windows 3, 4 and 5. It refuses the
+// Windows 2 and 3 extensions of 52 and 56 bytes.
+constexpr int32_t Os2CoreHeader = 12, WindowsHeader = 40, Os2Header = 64, Windows4Header = 108,
+                  Windows5Header = 124;
+
+constexpr uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6;
+
 int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
                                 uint32_t{bytes[at + 3]} << 24);
 }
 
+uint32_t LittleEndian16(std::span<const uint8_t> bytes, size_t at) {
+    return bytes[at] | uint32_t{bytes[at + 1]} << 8;
+}
+
 // Fails a BMP of more than SmallBmpPixels whose file holds less than half of the pixel data its
 // header declares, before anything of the declared size is allocated: its cost would be set by the
 // header, not by what it holds. One cut short nearer its end decodes as a viewer shows it, the
-// missing rows as the reader fills them. Uncompressed rows count by their stored size; an RLE row needs at
-// least a run per 255 pixels and its end-of-line mark.
-void CheckBmpHoldsItsPixels(std::span<const uint8_t> bytes, int64_t width, int64_t height,
+// missing rows as the reader fills them. Uncompressed rows count by their stored size; an RLE row
+// needs at least a run per 255 pixels and its end-of-line mark.
+void CheckBmpHoldsItsPixels(std::span<const uint8_t> head, uint64_t fileSize, int64_t width, int64_t height,
                             unsigned bitsPerPixel, uint32_t compression) {
-    const int64_t dataOffset = static_cast<uint32_t>(LittleEndian32(bytes, 10));
-    const int64_t present = std::max<int64_t>(0, static_cast<int64_t>(bytes.size()) - dataOffset);
+    const int64_t dataOffset = static_cast<uint32_t>(LittleEndian32(head, 10));
+    const int64_t present = std::max<int64_t>(0, static_cast<int64_t>(fileSize) - dataOffset);
     int64_t rowBytes = 0;
-    if (compression == 0 || compression == 3 || compression == 6)  // BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS
+    if (compression == BiRgb || compression == BiBitfields || compression == BiAlphaBitfields)
         rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    else if (compression == 1 || compression == 2)  // BI_RLE8, BI_RLE4
+    else if (compression == BiRle8 || compression == BiRle4)
         rowBytes = 2 * ((width + 254) / 255) + 2;
     else
         return;  // JPEG or PNG inside, or unknown: the reader decides
@@ -36,127 +50,264 @@ void CheckBmpHoldsItsPixels(std::span<const uint8_t> bytes, int64_t width, int64
                                                  " of " + std::to_string(height) + " rows");
 }
 
-uint32_t LittleEndian16(std::span<const uint8_t> bytes, size_t at) {
-    return bytes[at] | uint32_t{bytes[at + 1]} << 8;
-}
-
 // The parts of a BMP's headers the row reader needs; Valid only for a file it handles.
 struct BmpLayout {
     bool Valid = false;
     int64_t Width = 0, Height = 0;
     bool TopDown = false;
     unsigned BitsPerPixel = 0;
+    uint32_t Compression = BiRgb;
     size_t PaletteOffset = 0, PaletteEntryBytes = 4;
     int Colours = 0;
-    size_t DataOffset = 0;
+    uint32_t Masks[4] = {};  // red, green, blue, alpha; of bit-field pixels
+    bool HasAlpha = false;
+    uint64_t DataOffset = 0;
 };
 
-BmpLayout ReadLayout(std::span<const uint8_t> bytes) {
+BmpLayout ReadLayout(std::span<const uint8_t> head, uint64_t fileSize) {
     BmpLayout layout;
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return layout;
-    const int32_t headerSize = LittleEndian32(bytes, 14);
-    if (headerSize == 12) {  // OS/2: 16-bit sides, bottom-up, 3-byte palette entries
-        layout.Width = LittleEndian16(bytes, 18);
-        layout.Height = LittleEndian16(bytes, 20);
-        if (LittleEndian16(bytes, 22) != 1) return layout;
-        layout.BitsPerPixel = LittleEndian16(bytes, 24);
+    if (head.size() < 26 || head[0] != 'B' || head[1] != 'M') return layout;
+    const int32_t headerSize = LittleEndian32(head, 14);
+    const size_t headerEnd = 14 + static_cast<size_t>(headerSize);
+    if (headerSize == Os2CoreHeader) {
+        // Signed 16-bit sides, as Qt's reader takes them: a height past 32767 is a top-down one.
+        const auto width = static_cast<int16_t>(LittleEndian16(head, 18));
+        const auto height = static_cast<int16_t>(LittleEndian16(head, 20));
+        layout.Width = width;
+        layout.TopDown = height < 0;
+        layout.Height = height < 0 ? -int64_t{height} : height;
+        if (LittleEndian16(head, 22) != 1) return layout;
+        layout.BitsPerPixel = LittleEndian16(head, 24);
         layout.PaletteEntryBytes = 3;
-        if (layout.BitsPerPixel == 32) return layout;
-    } else if (headerSize == 40) {
-        if (bytes.size() < 54) return layout;
-        layout.Width = LittleEndian32(bytes, 18);
-        const int64_t height = LittleEndian32(bytes, 22);
+    } else if (headerSize == WindowsHeader || headerSize == Os2Header || headerSize == Windows4Header ||
+               headerSize == Windows5Header) {
+        if (head.size() < headerEnd) return layout;
+        layout.Width = LittleEndian32(head, 18);
+        const int64_t height = LittleEndian32(head, 22);
         layout.TopDown = height < 0;
         layout.Height = height < 0 ? -height : height;
-        if (LittleEndian16(bytes, 26) != 1 || LittleEndian32(bytes, 30) != 0) return layout;  // BI_RGB only
-        layout.BitsPerPixel = LittleEndian16(bytes, 28);
-        layout.Colours = LittleEndian32(bytes, 46);
+        if (LittleEndian16(head, 26) != 1) return layout;
+        layout.BitsPerPixel = LittleEndian16(head, 28);
+        layout.Compression = static_cast<uint32_t>(LittleEndian32(head, 30));
+        layout.Colours = LittleEndian32(head, 46);
     } else {
         return layout;
     }
     const unsigned bits = layout.BitsPerPixel;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return layout;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return layout;
+    // Bit fields only for 16 and 32 bits; Qt refuses them for 24 and refuses alpha bit fields.
+    const bool bitfields = layout.Compression == BiBitfields;
+    const bool runLengths =
+        (layout.Compression == BiRle8 && bits == 8) || (layout.Compression == BiRle4 && bits == 4);
+    if (layout.Compression != BiRgb && !runLengths && !(bitfields && (bits == 16 || bits == 32)))
+        return layout;
     if (layout.Width <= 0 || layout.Height <= 0) return layout;
-    layout.PaletteOffset = 14 + static_cast<size_t>(headerSize);
+
+    // Masks: in the header from Windows 4 on, else after it for bit fields. Qt reads those of a
+    // Windows 4 or 5 header whatever the compression, but plain pixels keep their fixed layout.
+    size_t pixelsAfter = headerEnd;  // where Qt's reader stands before the pixels
+    if (headerSize >= Windows4Header) {
+        for (int i = 0; i < 4; ++i) layout.Masks[i] = static_cast<uint32_t>(LittleEndian32(head, 54 + 4 * i));
+    } else if (bitfields) {
+        if (head.size() < headerEnd + 12) return layout;
+        for (int i = 0; i < 3; ++i)
+            layout.Masks[i] = static_cast<uint32_t>(LittleEndian32(head, headerEnd + 4 * i));
+        pixelsAfter = headerEnd + 12;
+    }
+    // Qt's reader fails a mask whose shifted value plus one overflows: all 32 bits.
+    if (bitfields &&
+        std::find(std::begin(layout.Masks), std::end(layout.Masks), 0xffffffff) != std::end(layout.Masks))
+        return layout;
+    const uint32_t alphaMask = layout.Masks[3];
+    // Alpha from the alpha mask for bit fields; for plain 32-bit pixels only from a full top byte.
+    layout.HasAlpha = bitfields ? alphaMask != 0 : bits == 32 && alphaMask == 0xff000000;
+    if (!bitfields) {
+        if (bits == 16) {
+            layout.Masks[0] = 0x7c00, layout.Masks[1] = 0x03e0, layout.Masks[2] = 0x001f;
+        } else {
+            layout.Masks[0] = 0xff0000, layout.Masks[1] = 0x00ff00, layout.Masks[2] = 0x0000ff;
+        }
+    }
+
+    layout.PaletteOffset = headerEnd;
     if (bits <= 8) {
         if (layout.Colours <= 0) layout.Colours = 1 << bits;
         if (layout.Colours > (1 << bits)) return layout;
+        pixelsAfter = layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(layout.Colours);
     } else {
-        layout.Colours = 0;
+        layout.Colours = 0;  // a palette of a colour picture is only a hint; Qt skips it
     }
-    const size_t paletteEnd =
-        layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(layout.Colours);
-    layout.DataOffset = static_cast<uint32_t>(LittleEndian32(bytes, 10));
-    if (paletteEnd > bytes.size() || layout.DataOffset < paletteEnd || layout.DataOffset > bytes.size())
+    layout.DataOffset = static_cast<uint32_t>(LittleEndian32(head, 10));
+    // Qt's reader fails a file that ends before its pixels begin, and reads pixels from where it
+    // stands when their offset points back into the headers.
+    if (pixelsAfter > head.size() || pixelsAfter >= fileSize || layout.DataOffset < pixelsAfter ||
+        layout.DataOffset > fileSize)
         return layout;
     layout.Valid = true;
     return layout;
+}
+
+// Qt's reader scales a channel of n bits by 256 / 2^n, so 5 bits give 0, 8, ... 248 and a mask
+// of more than 8 bits gives 0.
+void ChannelOf(uint32_t mask, uint32_t& shift, uint32_t& scale) {
+    shift = 0;
+    for (uint32_t bits = mask; bits != 0 && (bits & 1) == 0; bits >>= 1) ++shift;
+    scale = static_cast<uint32_t>(256 / ((uint64_t{mask} >> shift) + 1));
+}
+
+std::vector<uint8_t> HeadOf(const ByteSource& source) {
+    return ReadBytes(source, 0, HeadBytes);
+}
+
+bool RunLengthCoded(const BmpLayout& layout) {
+    return layout.Compression == BiRle8 || layout.Compression == BiRle4;
+}
+
+// Whatever its header says, no BMP holds more than 255 pixels per byte (a run-length code's
+// longest run); one that claims more would cost what its header declares, not what it holds.
+void CheckRunLengthsCanHold(const BmpLayout& layout, uint64_t fileSize) {
+    const int64_t pixels = layout.Width * layout.Height;
+    if (pixels > SmallBmpPixels && static_cast<uint64_t>(pixels / 255) > fileSize)
+        throw ImagingError(Status::GenericError, "truncated BMP: " + std::to_string(fileSize) +
+                                                     " bytes cannot hold " + std::to_string(pixels) +
+                                                     " pixels");
+}
+
+// Whether a layout's file is one the row reader takes: for run-length codes, only codes whose
+// rows can be decoded one by one, looked at only when the picture is within the budgets.
+bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteSource& source) {
+    if (!layout.Valid) return false;
+    if (!RunLengthCoded(layout)) return true;
+    try {
+        CheckDeclaredBmpSize(head, source.Size());
+        CheckRasterBudget(layout.Width, layout.Height);
+        CheckRunLengthsCanHold(layout, source.Size());
+    } catch (const ImagingError&) {
+        return false;  // Qt's reader is refused the same way
+    }
+    return BmpRunLengths().Scan(source, layout.DataOffset, static_cast<int>(layout.Width),
+                                static_cast<int>(layout.Height), layout.BitsPerPixel);
 }
 
 }  // namespace
 
 // A BMP's declared size, checked against our budget before Qt sees it: Qt refuses absurd sizes
 // too, but without telling why; then whether the file holds what it declares.
-void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 26) return;  // too short to hold a size; the reader will say so
-    const int32_t headerSize = LittleEndian32(bytes, 14);
+void CheckDeclaredBmpSize(std::span<const uint8_t> head, uint64_t fileSize) {
+    if (head.size() < 26) return;  // too short to hold a size; the reader will say so
+    const int32_t headerSize = LittleEndian32(head, 14);
     // An info header of no known layout (OS/2 1 and 2, Windows 3 to 5) is no BMP: Qt's reader
     // would still make a picture of whatever its bytes say, at any cost.
-    const bool knownLayout =
-        headerSize == 12 || (headerSize >= 16 && headerSize <= 64) || headerSize == 108 || headerSize == 124;
+    const bool knownLayout = headerSize == Os2CoreHeader || (headerSize >= 16 && headerSize <= 64) ||
+                             headerSize == Windows4Header || headerSize == Windows5Header;
     if (!knownLayout) throw ImagingError(Status::GenericError);
-    if (headerSize == 12) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
-        const int width = bytes[18] | bytes[19] << 8, height = bytes[20] | bytes[21] << 8;
+    if (headerSize == Os2CoreHeader) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
+        const int width = head[18] | head[19] << 8, height = head[20] | head[21] << 8;
         CheckRasterBudget(width, height);
-        CheckBmpHoldsItsPixels(bytes, width, height, bytes[24] | bytes[25] << 8, 0);
+        CheckBmpHoldsItsPixels(head, fileSize, width, height, head[24] | head[25] << 8, BiRgb);
         return;
     }
     // Every layout but the oldest has 32-bit sides here, the pixel format after them.
-    const int64_t width = LittleEndian32(bytes, 18);
-    const int64_t height = LittleEndian32(bytes, 22);
+    const int64_t width = LittleEndian32(head, 18);
+    const int64_t height = LittleEndian32(head, 22);
     // No picture has such sides; Qt's reader would take some other size from them.
     if (width <= 0 || height == 0) throw ImagingError(Status::GenericError);
     CheckRasterBudget(width, height < 0 ? -height : height);
-    if (bytes.size() < 34) return;  // no room for the pixel format; the reader will say so
-    CheckBmpHoldsItsPixels(bytes, width, height < 0 ? -height : height, bytes[28] | bytes[29] << 8,
-                           static_cast<uint32_t>(LittleEndian32(bytes, 30)));
+    if (head.size() < 34) return;  // no room for the pixel format; the reader will say so
+    CheckBmpHoldsItsPixels(head, fileSize, width, height < 0 ? -height : height, head[28] | head[29] << 8,
+                           static_cast<uint32_t>(LittleEndian32(head, 30)));
+}
+
+void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
+    CheckDeclaredBmpSize(bytes, bytes.size());
+}
+
+bool BmpRowReader::Handles(const ByteSource& source) {
+    const std::vector<uint8_t> head = HeadOf(source);
+    return Handled(ReadLayout(head, source.Size()), head, source);
 }
 
 bool BmpRowReader::Handles(std::span<const uint8_t> bytes) {
-    return ReadLayout(bytes).Valid;
+    return Handles(MemoryByteSource(bytes));
 }
 
-BmpRowReader::BmpRowReader(std::span<const uint8_t> bytes) : bytes_(bytes) {
-    CheckDeclaredBmpSize(bytes);
-    const BmpLayout layout = ReadLayout(bytes);
+BmpRowReader::BmpRowReader(const ByteSource& source) : source_(source) {
+    Open();
+}
+
+BmpRowReader::BmpRowReader(std::span<const uint8_t> bytes)
+    : ownSource_(std::in_place, bytes), source_(*ownSource_) {
+    Open();
+}
+
+void BmpRowReader::Open() {
+    fileSize_ = source_.Size();
+    const std::vector<uint8_t> head = HeadOf(source_);
+    CheckDeclaredBmpSize(head, fileSize_);
+    const BmpLayout layout = ReadLayout(head, fileSize_);
     if (!layout.Valid) throw ImagingError(Status::GenericError);
     CheckRasterBudget(layout.Width, layout.Height);
+    runLengths_ = RunLengthCoded(layout);
+    if (runLengths_) CheckRunLengthsCanHold(layout, fileSize_);
     width_ = static_cast<int>(layout.Width);
     height_ = static_cast<int>(layout.Height);
     topDown_ = layout.TopDown;
     bitsPerPixel_ = layout.BitsPerPixel;
     dataOffset_ = layout.DataOffset;
     stride_ = (static_cast<size_t>(width_) * bitsPerPixel_ + 31) / 32 * 4;
+    if (runLengths_) {
+        if (!codes_.Scan(source_, dataOffset_, width_, height_, bitsPerPixel_))
+            throw ImagingError(Status::GenericError);
+        stride_ = (static_cast<size_t>(width_) + 3) & ~size_t{3};  // one index a byte
+    }
+    stored_.resize(stride_);
     colours_ = layout.Colours;
     for (int i = 0; i < colours_; ++i) {
         const uint8_t* entry =
-            bytes.data() + layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(i);
+            head.data() + layout.PaletteOffset + layout.PaletteEntryBytes * static_cast<size_t>(i);
         palette_[i] = MakeArgb(255, entry[2], entry[1], entry[0]);
     }
+    plainColour_ =
+        layout.Compression == BiRgb && (bitsPerPixel_ == 24 || bitsPerPixel_ == 32) && !layout.HasAlpha;
+    for (int i = 0; i < 4; ++i) {
+        masks_[i] = layout.Masks[i];
+        ChannelOf(masks_[i], shifts_[i], scales_[i]);
+    }
+    hasAlpha_ = layout.HasAlpha;
 }
 
 void BmpRowReader::ReadRow(uint32_t* row) {
     if (nextRow_ >= height_) throw ImagingError(Status::GenericError);
-    const size_t stored = static_cast<size_t>(topDown_ ? nextRow_ : height_ - 1 - nextRow_);
+    const uint64_t storedRow = static_cast<uint64_t>(topDown_ ? nextRow_ : height_ - 1 - nextRow_);
     ++nextRow_;
-    const size_t at = dataOffset_ + stored * stride_;
-    if (at > bytes_.size() || bytes_.size() - at < stride_) {
+    if (runLengths_) {
+        codes_.ReadRow(source_, static_cast<int>(storedRow), stored_);
+        for (int x = 0; x < width_; ++x) row[x] = palette_[stored_[static_cast<size_t>(x)]];
+        return;
+    }
+    const uint64_t at = dataOffset_ + storedRow * stride_;
+    // A row the file does not hold whole is all missing, as Qt's reader stops at it.
+    if (at > fileSize_ || fileSize_ - at < stride_ || source_.ReadAt(at, stored_) < stride_) {
         std::fill_n(row, width_, MissingPixel());
         return;
     }
-    const uint8_t* p = bytes_.data() + at;
+    const uint8_t* p = stored_.data();
     // An index beyond the palette is a transparent pixel, as in Qt's reader.
     const auto colour = [&](unsigned index) { return palette_[index]; };
+    if (bitsPerPixel_ >= 16 && !plainColour_) {
+        const unsigned bytesPerPixel = bitsPerPixel_ / 8;
+        const auto value = [&](int channel, uint32_t pixel) {
+            return ((pixel & masks_[channel]) >> shifts_[channel]) * scales_[channel] & 0xff;
+        };
+        for (int x = 0; x < width_; ++x, p += bytesPerPixel) {
+            uint32_t pixel = p[0] | uint32_t{p[1]} << 8;
+            if (bytesPerPixel > 2) pixel |= uint32_t{p[2]} << 16;
+            if (bytesPerPixel > 3) pixel |= uint32_t{p[3]} << 24;
+            row[x] = MakeArgb(hasAlpha_ ? value(3, pixel) : 255, value(0, pixel), value(1, pixel),
+                              value(2, pixel));
+        }
+        return;
+    }
     switch (bitsPerPixel_) {
         case 32:
             for (int x = 0; x < width_; ++x, p += 4) row[x] = MakeArgb(255, p[2], p[1], p[0]);

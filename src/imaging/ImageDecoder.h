@@ -1,7 +1,7 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
-// JPEG goes through jpeglib, PNG through libpng, uncompressed BMP through our own row reader (all
-// three also row by row: JpegRowReader, PngRowReader, BmpRowReader), other BMPs through Qt's. No colour
+// JPEG goes through jpeglib, PNG through libpng, BMP through our own row reader (all three also
+// row by row: JpegRowReader, PngRowReader, BmpRowReader), the BMPs it leaves through Qt's. No colour
 // management and no turning by an orientation tag: the pixels come out as stored.
 
 #include <cstdint>

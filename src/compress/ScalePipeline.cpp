@@ -103,10 +103,11 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
 }
 
 // What of a source stays in memory while it is scaled: a JPEG, or a picture only Qt's reader
-// takes, whole; a PNG the chunks before its pixel data, the rows being read from the source after
-// them. A source already in memory is used where it is.
+// takes, whole; a PNG the chunks before its pixel data and a BMP the row reader takes nothing,
+// their rows being read from the source. A source already in memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
+    bool BmpRows = false;  // a BMP the row reader takes
     std::vector<uint8_t> Owned;
     std::span<const uint8_t> Bytes;
 };
@@ -114,9 +115,13 @@ struct HeldBytes {
 HeldBytes Hold(const ByteSource& source) {
     HeldBytes held;
     held.Format = SniffImageFormat(ReadBytes(source, 0, 8));
+    held.BmpRows = held.Format == ImageFormat::Bmp && BmpRowReader::Handles(source);
     held.Bytes = source.InMemory();
     if (!held.Bytes.empty()) return held;
-    held.Owned = held.Format == ImageFormat::Png ? ReadPngHead(source) : ReadAllBytes(source);
+    if (held.Format == ImageFormat::Png)
+        held.Owned = ReadPngHead(source);
+    else if (!held.BmpRows)
+        held.Owned = ReadAllBytes(source);
     held.Bytes = held.Owned;
     return held;
 }
@@ -135,8 +140,8 @@ void Scale(const ByteSource& source, const HeldBytes& held, uint8_t sizeMode, in
             return;
         }
         case ImageFormat::Bmp:
-            if (BmpRowReader::Handles(held.Bytes)) {
-                BmpRowReader reader(held.Bytes);
+            if (held.BmpRows) {
+                BmpRowReader reader(source);
                 ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
                 return;
             }

@@ -4,10 +4,12 @@
 // A JPEG is decoded row by row, on a thread of its own a few rows ahead (RowsAhead), and, when the
 // target is small enough, at 1/2, 1/4 or 1/8 of its size by jpeglib's scaled inverse DCT
 // (shrink-on-load); the area averaging then makes the exact target size. A PNG is decoded row by
-// row the same way (an interlaced one whole, within the decoders' allowance), and so is an
-// uncompressed BMP (BmpRowReader), each row composed over white; other BMPs are decoded whole by
-// Qt's reader and composed over white first. At the source's own size nothing is averaged and the
-// pixels are those the decoder gives.
+// row the same way (an interlaced one whole, within the decoders' allowance), and so is a BMP
+// (BmpRowReader: palette, 16-, 24- and 32-bit, bit fields, run-length coded), each row composed
+// over white and read from the file as it is needed; the BMPs it leaves (embedded JPEG or PNG,
+// kinds Qt refuses, run-length codes that spill into other rows) are decoded whole by Qt's reader
+// and composed over white first. At the source's own size nothing is averaged and the pixels are
+// those the decoder gives.
 //
 // Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
 // renderings run on the target rows, after the averaging; an RGB profile that is kept goes into
@@ -43,7 +45,7 @@ void SetDefaultScalingPath(ScalingPath path);
 // The picture in source scaled to FitSize's target and encoded as JPEG at quality. Throws what
 // reading, decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of
 // 0. A source that decoded only as far as its damaged data let it is told through notes, when
-// given. A PNG is read from its source as its rows are needed; other pictures are read whole.
+// given. A PNG or BMP is read from its source as its rows are needed; other pictures are read whole.
 std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,

@@ -81,17 +81,9 @@ TEST(FileSource, CutShortFileAsTheSameBytesInMemory) {
     const Bytes png = Encoded(test::TestPattern(420, 300, 9), "PNG");
     const Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() * 2 / 3));
     test::WriteBytes(dir / "cut.png", cut);
-    const auto statusOf = [](const auto& compress) {
-        try {
-            compress();
-        } catch (const ImagingError& error) {
-            return error.status();
-        }
-        return Status::Ok;
-    };
-    EXPECT_EQ(statusOf([&] { CompressPicture(FileByteSource(dir / "cut.png"), 90, 1, 50); }),
-              statusOf([&] { CompressPicture(cut, 90, 1, 50); }));
-    EXPECT_EQ(statusOf([&] { CompressPicture(cut, 90, 1, 50); }), Status::GenericError);
+    EXPECT_EQ(test::StatusOf([&] { CompressPicture(FileByteSource(dir / "cut.png"), 90, 1, 50); }),
+              test::StatusOf([&] { CompressPicture(cut, 90, 1, 50); }));
+    EXPECT_EQ(test::StatusOf([&] { CompressPicture(cut, 90, 1, 50); }), Status::GenericError);
 }
 
 }  // namespace

@@ -120,20 +120,7 @@ TEST(BmpRowReader, OddHeadersCostNoMoreThanTheyHold) {
     }
 }
 
-}  // namespace
-}  // namespace velquo
-
-namespace velquo {
-namespace {
-
-Status StatusOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const ImagingError& error) {
-        return error.status();
-    }
-    return Status::Ok;
-}
+using test::StatusOf;
 
 // Rows [from, to) of a and b are the same pixels.
 void ExpectSameRows(const Raster& a, const Raster& b, int from, int to) {

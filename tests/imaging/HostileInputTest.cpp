@@ -21,14 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Status StatusOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const ImagingError& error) {
-        return error.status();
-    }
-    return Status::Ok;
-}
+using test::StatusOf;
 
 struct Bomb {
     const char* Name;

@@ -15,6 +15,15 @@ extern char** environ;
 
 namespace velquo::test {
 
+Status StatusOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const ImagingError& error) {
+        return error.status();
+    }
+    return Status::Ok;
+}
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     const auto base = std::filesystem::temp_directory_path();

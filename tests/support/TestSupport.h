@@ -5,13 +5,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "imaging/Raster.h"
+#include "imaging/Status.h"
 
 namespace velquo::test {
+
+// The status of the ImagingError step throws, Ok when it throws none.
+Status StatusOf(const std::function<void()>& step);
 
 // A fresh folder removed with everything in it when the object goes.
 class TempDir {

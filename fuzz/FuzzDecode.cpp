@@ -1,4 +1,5 @@
-// Fuzzes picture decoding by content (JPEG through jpeglib, PNG and BMP through Qt's readers).
+// Fuzzes picture decoding by content: JPEG through jpeglib, PNG through the libpng row reader,
+// BMP through our row reader or, for the kinds it leaves, Qt's.
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 namespace velquo {
 
 size_t MemoryByteSource::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
-    if (offset >= bytes_.size()) return 0;
+    if (offset >= bytes_.size() || out.empty()) return 0;
     const size_t count = std::min<uint64_t>(out.size(), bytes_.size() - offset);
     std::memcpy(out.data(), bytes_.data() + offset, count);
     return count;
@@ -32,7 +32,7 @@ FileByteSource::FileByteSource(const std::filesystem::path& path) {
 }
 
 size_t FileByteSource::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
-    if (offset >= size_) return 0;
+    if (offset >= size_ || out.empty()) return 0;
     const size_t count = std::min<uint64_t>(out.size(), size_ - offset);
     in_.clear();
     in_.seekg(static_cast<std::streamoff>(offset));

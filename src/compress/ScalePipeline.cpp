@@ -104,10 +104,11 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
 
 // What of a source stays in memory while it is scaled: a JPEG, or a picture only Qt's reader
 // takes, whole; a PNG the chunks before its pixel data and a BMP the row reader takes nothing,
-// their rows being read from the source. A source already in memory is used where it is.
+// their rows being read from the source (that BMP's reader is made here, with the one look at
+// the file that tells whether it takes it). A source already in memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
-    bool BmpRows = false;  // a BMP the row reader takes
+    std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP it takes
     std::vector<uint8_t> Owned;
     std::span<const uint8_t> Bytes;
 };
@@ -115,20 +116,19 @@ struct HeldBytes {
 HeldBytes Hold(const ByteSource& source) {
     HeldBytes held;
     held.Format = SniffImageFormat(ReadBytes(source, 0, 8));
-    held.BmpRows = held.Format == ImageFormat::Bmp && BmpRowReader::Handles(source);
+    if (held.Format == ImageFormat::Bmp) held.Bmp = BmpRowReader::For(source);
     held.Bytes = source.InMemory();
     if (!held.Bytes.empty()) return held;
     if (held.Format == ImageFormat::Png)
         held.Owned = ReadPngHead(source);
-    else if (!held.BmpRows)
+    else if (!held.Bmp)
         held.Owned = ReadAllBytes(source);
     held.Bytes = held.Owned;
     return held;
 }
 
-void Scale(const ByteSource& source, const HeldBytes& held, uint8_t sizeMode, int32_t sizeValue,
-           ScalingPath path, const ColourPlan& colour, const SinkForTarget& sinkFor,
-           DecodeNotes* notes = nullptr) {
+void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+           const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
     const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
     switch (held.Format) {
         case ImageFormat::Jpeg:
@@ -140,9 +140,8 @@ void Scale(const ByteSource& source, const HeldBytes& held, uint8_t sizeMode, in
             return;
         }
         case ImageFormat::Bmp:
-            if (held.BmpRows) {
-                BmpRowReader reader(source);
-                ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
+            if (held.Bmp) {
+                ScaleRowsOf(*held.Bmp, sizeMode, sizeValue, sinks);
                 return;
             }
             break;
@@ -165,7 +164,7 @@ void SetDefaultScalingPath(ScalingPath path) {
 std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
-    const HeldBytes held = Hold(source);
+    HeldBytes held = Hold(source);
     const ColourPlan colour = PlanColour(held.Bytes, profiles);
     std::unique_ptr<JpegRowWriter> writer;
     Scale(
@@ -188,7 +187,7 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles) {
     const MemoryByteSource source(bytes);
-    const HeldBytes held = Hold(source);
+    HeldBytes held = Hold(source);
     const ColourPlan colour = PlanColour(held.Bytes, profiles);
     Raster target;
     int y = 0;

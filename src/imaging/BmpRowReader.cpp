@@ -175,7 +175,9 @@ void CheckRunLengthsCanHold(const BmpLayout& layout, uint64_t fileSize) {
 
 // Whether a layout's file is one the row reader takes: for run-length codes, only codes whose
 // rows can be decoded one by one, looked at only when the picture is within the budgets.
-bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteSource& source) {
+// Run-length codes are scanned into codes, for the reader to keep.
+bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteSource& source,
+             BmpRunLengths& codes) {
     if (!layout.Valid) return false;
     if (!RunLengthCoded(layout)) return true;
     try {
@@ -185,8 +187,8 @@ bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteS
     } catch (const ImagingError&) {
         return false;  // Qt's reader is refused the same way
     }
-    return BmpRunLengths().Scan(source, layout.DataOffset, static_cast<int>(layout.Width),
-                                static_cast<int>(layout.Height), layout.BitsPerPixel);
+    return codes.Scan(source, layout.DataOffset, static_cast<int>(layout.Width),
+                      static_cast<int>(layout.Height), layout.BitsPerPixel);
 }
 
 }  // namespace
@@ -224,25 +226,37 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
 
 bool BmpRowReader::Handles(const ByteSource& source) {
     const std::vector<uint8_t> head = HeadOf(source);
-    return Handled(ReadLayout(head, source.Size()), head, source);
+    BmpRunLengths codes;
+    return Handled(ReadLayout(head, source.Size()), head, source, codes);
 }
 
 bool BmpRowReader::Handles(std::span<const uint8_t> bytes) {
     return Handles(MemoryByteSource(bytes));
 }
 
+std::unique_ptr<BmpRowReader> BmpRowReader::For(const ByteSource& source) {
+    const std::vector<uint8_t> head = HeadOf(source);
+    BmpRunLengths codes;
+    if (!Handled(ReadLayout(head, source.Size()), head, source, codes)) return nullptr;
+    return std::unique_ptr<BmpRowReader>(new BmpRowReader(source, head, std::move(codes)));
+}
+
 BmpRowReader::BmpRowReader(const ByteSource& source) : source_(source) {
-    Open();
+    Open(HeadOf(source_), false);
 }
 
 BmpRowReader::BmpRowReader(std::span<const uint8_t> bytes)
     : ownSource_(std::in_place, bytes), source_(*ownSource_) {
-    Open();
+    Open(HeadOf(source_), false);
 }
 
-void BmpRowReader::Open() {
+BmpRowReader::BmpRowReader(const ByteSource& source, std::span<const uint8_t> head, BmpRunLengths codes)
+    : source_(source), codes_(std::move(codes)) {
+    Open(head, true);
+}
+
+void BmpRowReader::Open(std::span<const uint8_t> head, bool codesScanned) {
     fileSize_ = source_.Size();
-    const std::vector<uint8_t> head = HeadOf(source_);
     CheckDeclaredBmpSize(head, fileSize_);
     const BmpLayout layout = ReadLayout(head, fileSize_);
     if (!layout.Valid) throw ImagingError(Status::GenericError);
@@ -256,7 +270,7 @@ void BmpRowReader::Open() {
     dataOffset_ = layout.DataOffset;
     stride_ = (static_cast<size_t>(width_) * bitsPerPixel_ + 31) / 32 * 4;
     if (runLengths_) {
-        if (!codes_.Scan(source_, dataOffset_, width_, height_, bitsPerPixel_))
+        if (!codesScanned && !codes_.Scan(source_, dataOffset_, width_, height_, bitsPerPixel_))
             throw ImagingError(Status::GenericError);
         stride_ = (static_cast<size_t>(width_) + 3) & ~size_t{3};  // one index a byte
     }

@@ -9,6 +9,7 @@
 // bits is scaled by 256 / 2^n (5 bits: 0..31 to 0..248), as Qt does, not stretched to 255.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     static bool Handles(const ByteSource& source);
     static bool Handles(std::span<const uint8_t> bytes);
 
+    // The reader for source, which must outlive it, or none when it does not handle source: the
+    // question and the reader from one look at the file, its run-length codes scanned once.
+    // Throws as the constructor does.
+    static std::unique_ptr<BmpRowReader> For(const ByteSource& source);
+
     // source must outlive the reader and be Handles(); checked as CheckDeclaredBmpSize does.
     explicit BmpRowReader(const ByteSource& source);
     // The same over bytes in memory, which must outlive the reader.
@@ -53,7 +59,8 @@ public:
     void ReadRow(uint32_t* row);
 
 private:
-    void Open();
+    BmpRowReader(const ByteSource& source, std::span<const uint8_t> head, BmpRunLengths codes);
+    void Open(std::span<const uint8_t> head, bool codesScanned);
     uint32_t MissingPixel() const;
 
     std::optional<MemoryByteSource> ownSource_;  // when made from bytes in memory

@@ -3,6 +3,7 @@
 #include "imaging/BmpRowReader.h"
 #include "imaging/ByteSource.h"
 #include "imaging/Status.h"
+#include "imaging/WholeRaster.h"
 
 namespace velquo {
 
@@ -20,8 +21,11 @@ Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
     switch (const ImageFormat format = SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes, notes);
         case ImageFormat::Png: return DecodePng(bytes);
-        case ImageFormat::Bmp:
-            return BmpRowReader::Handles(bytes) ? DecodeBmp(bytes) : DecodeWithQt(bytes, format, notes);
+        case ImageFormat::Bmp: {
+            const MemoryByteSource source(bytes);
+            if (const auto reader = BmpRowReader::For(source)) return ReadWholeRaster(*reader);
+            return DecodeWithQt(bytes, format, notes);
+        }
         case ImageFormat::Unknown: break;
     }
     throw ImagingError(Status::UnknownImageFormat);

@@ -1,9 +1,7 @@
 #include "cli/CompressCommand.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <set>
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
@@ -18,7 +16,6 @@
 #include "compress/CompressBatch.h"
 #include "compress/OutputName.h"
 #include "files/OutputFolder.h"
-#include "files/Paths.h"
 #include "lists/PictureIntake.h"
 #include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"
@@ -48,26 +45,6 @@ CompressControls Controls(const ParsedArguments& parsed) {
     return controls;
 }
 
-std::string ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// The mirrored folders below the output folder, made before any picture needs one.
-void MakeMirrorFolders(const std::vector<SourcePicture>& pictures, const std::string& outputDir) {
-    std::set<std::string> made = {outputDir};
-    for (const SourcePicture& picture : pictures) {
-        if (!made.insert(picture.OutputFolder).second) continue;
-        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
-        std::filesystem::create_directories(PathFromUtf8(picture.OutputFolder), ignored);
-    }
-}
-
 }  // namespace
 
 int RunCompressCommand(const std::vector<std::string>& args) {
@@ -95,11 +72,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     std::map<std::string, std::string> outputDirOf;
     for (const SourcePicture& picture : pictures) {
         const std::string output = CompressOutputPath(picture.Path, picture.OutputFolder);
-        std::error_code error;
-        if (scale.SkipExisting && std::filesystem::exists(PathFromUtf8(output), error)) {
-            tally.Skipped(picture.Path, output);
-            continue;
-        }
+        if (tally.SkipIfThere(scale.SkipExisting, picture.Path, output)) continue;
         toDo.push_back(picture.Path);
         outputDirOf.emplace(picture.Path, picture.OutputFolder);
     }
@@ -112,7 +85,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
 
     ImageList list(ListKind::Compress);
     AddChosenFiles(list, toDo, {});
-    if (scale.Recursive) MakeMirrorFolders(pictures, settings.OutputDir);
+    MakeOutputFolders(pictures, settings.OutputDir);
 
     QueuedMainThread mainThread;
     ConsoleDialogs dialogs;

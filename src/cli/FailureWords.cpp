@@ -51,4 +51,14 @@ std::string FailureWords(const PictureFailure& failure) {
     return Words(failure) + " (" + std::string(StatusName(failure.Reason)) + ")";
 }
 
+std::string ErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace velquo

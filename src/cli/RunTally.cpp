@@ -1,7 +1,10 @@
 #include "cli/RunTally.h"
 
+#include <filesystem>
+
 #include "cli/CommandLine.h"
 #include "cli/StopSignals.h"
+#include "files/Paths.h"
 
 namespace velquo {
 
@@ -11,6 +14,13 @@ RunTally::RunTally(int total, ResultsFile& results, std::string verb, std::strin
 void RunTally::Skipped(const std::string& source, const std::string& output) {
     ++skipped_;
     results_.Record({source, output, PictureResult::Status::Skipped, {}, -1});
+}
+
+bool RunTally::SkipIfThere(bool skipExisting, const std::string& source, const std::string& output) {
+    std::error_code error;
+    if (!skipExisting || !std::filesystem::exists(PathFromUtf8(output), error)) return false;
+    Skipped(source, output);
+    return true;
 }
 
 void RunTally::StartProgress() {

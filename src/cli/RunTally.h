@@ -19,6 +19,8 @@ public:
 
     // Skipped pictures are told before the others start; the bar counts only the others.
     void Skipped(const std::string& source, const std::string& output);
+    // With skipExisting, a picture whose output is there already is Skipped; true then.
+    bool SkipIfThere(bool skipExisting, const std::string& source, const std::string& output);
     void StartProgress();
     void Written(const std::string& source, const std::string& output, double milliseconds);
     // A word on a picture that was written all the same (a damaged source), before its Written.

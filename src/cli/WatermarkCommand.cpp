@@ -2,9 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <exception>
-#include <filesystem>
-#include <set>
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
@@ -53,16 +50,6 @@ FixedWatermarkControls Controls(const ParsedArguments& parsed) {
     return FixedWatermarkControls(*out, *mark, (100 - opacity) / 10, position - 1);
 }
 
-std::string ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 int RunWatermarkCommand(const std::vector<std::string>& args) {
@@ -87,11 +74,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     std::vector<WatermarkItem> items;
     for (const SourcePicture& picture : pictures) {
         const std::string output = WatermarkOutputPath(picture.Path, picture.OutputFolder);
-        std::error_code error;
-        if (scale.SkipExisting && std::filesystem::exists(PathFromUtf8(output), error)) {
-            tally.Skipped(picture.Path, output);
-            continue;
-        }
+        if (tally.SkipIfThere(scale.SkipExisting, picture.Path, output)) continue;
         items.push_back({picture.Path, picture.OutputFolder, {}});
     }
     tally.StartProgress();
@@ -111,12 +94,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return tally.Finish(signals);
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
-    std::set<std::string> made = {settings->OutputFolder};
-    for (const WatermarkItem& item : items) {
-        if (!made.insert(item.OutputFolder).second) continue;
-        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
-        std::filesystem::create_directories(PathFromUtf8(item.OutputFolder), ignored);
-    }
+    MakeOutputFolders(pictures, settings->OutputFolder);
 
     WatermarkSettings picture;
     picture.WatermarkPath = settings->WatermarkPath;

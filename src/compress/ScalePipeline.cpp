@@ -102,13 +102,13 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
     };
 }
 
-// What of a source stays in memory while it is scaled: a JPEG, or a picture only Qt's reader
-// takes, whole; a PNG the chunks before its pixel data and a BMP the row reader takes nothing,
-// their rows being read from the source (that BMP's reader is made here, with the one look at
-// the file that tells whether it takes it). A source already in memory is used where it is.
+// What of a source stays in memory while it is scaled: a JPEG whole; a PNG the chunks before its
+// pixel data and a BMP nothing, their rows being read from the source (the BMP's reader is made
+// here, with the one look at the file that also refuses a kind it does not take). A source
+// already in memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
-    std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP it takes
+    std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP
     std::vector<uint8_t> Owned;
     std::span<const uint8_t> Bytes;
 };

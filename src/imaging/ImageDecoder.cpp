@@ -18,13 +18,12 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
 }
 
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
-    switch (const ImageFormat format = SniffImageFormat(bytes)) {
+    switch (SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes, notes);
         case ImageFormat::Png: return DecodePng(bytes);
         case ImageFormat::Bmp: {
             const MemoryByteSource source(bytes);
-            if (const auto reader = BmpRowReader::For(source)) return ReadWholeRaster(*reader);
-            return DecodeWithQt(bytes, format, notes);
+            return ReadWholeRaster(*BmpRowReader::For(source));
         }
         case ImageFormat::Unknown: break;
     }

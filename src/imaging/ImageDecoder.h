@@ -1,8 +1,8 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
 // JPEG goes through jpeglib, PNG through libpng, BMP through our own row reader (all three also
-// row by row: JpegRowReader, PngRowReader, BmpRowReader), the BMPs it leaves through Qt's. No colour
-// management and no turning by an orientation tag: the pixels come out as stored.
+// row by row: JpegRowReader, PngRowReader, BmpRowReader). No colour management and no turning by
+// an orientation tag: the pixels come out as stored.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,5 @@ Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes = nul
 Raster DecodeJpeg(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
 Raster DecodePng(std::span<const uint8_t> bytes);
 Raster DecodeBmp(std::span<const uint8_t> bytes);  // one BmpRowReader handles
-Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

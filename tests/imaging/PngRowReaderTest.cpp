@@ -10,6 +10,7 @@
 #include "imaging/PngRowReader.h"
 #include "imaging/Status.h"
 #include "support/HostilePictures.h"
+#include "support/QtImageReader.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

@@ -1,4 +1,4 @@
-// PNG and BMP decoding through Qt's built-in image readers.
+#include "support/QtImageReader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "imaging/BmpRowReader.h"
-#include "imaging/ImageDecoder.h"
 #include "imaging/Status.h"
 
 namespace velquo {

@@ -9,7 +9,6 @@
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
 #include "cli/HelpTexts.h"
-#include "cli/QtMessages.h"
 #include "cli/WatermarkCommand.h"
 
 namespace velquo {
@@ -79,7 +78,6 @@ int RunCommandLine(int argc, char** argv) {
         return ExitAllWritten;
     }
     if (HasFlag(args, IsVersionWord)) return PrintVersion();
-    RouteQtMessagesToDebug();
     try {
         return command->second.Run(args);
     } catch (const UsageError& error) {

@@ -237,6 +237,40 @@ TEST(GbkForHtml, KeepsWhatGbkCannotHoldAsCharacterReferences) {
     EXPECT_EQ(GbkForHtml(longText), expected);
 }
 
+// The report is written in GBK by glibc's converter on Linux and by Windows' code page 936 on
+// Windows; the two agree on every character but the private-use ones Windows maps to its
+// user-defined areas, which are written as references everywhere. The whole basic plane's bytes are
+// pinned by their FNV-1a hash, as glibc's GBK gives them, so either system's build checks itself.
+TEST(GbkForHtml, EveryCharacterOfTheBasicPlaneTheSameOnEverySystem) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"\u20AC", "\x80"},      // the euro sign, in both
+        {"\uE000", "&#57344;"},  // user-defined areas of code page 936: not GBK here
+        {"\uE864\uF8F5", "&#59492;&#63733;"},
+        {"\uE865", "&#59493;"},  // private use, in neither
+        {"\uFE10", "&#65040;"},  // a vertical form GBK lacks
+    };
+    for (const auto& c : cases) EXPECT_EQ(GbkForHtml(c.in), c.out) << c.out;
+
+    std::string plane;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c < 0x800) {
+            plane += static_cast<char>(0xC0 | c >> 6);
+        } else {
+            plane += static_cast<char>(0xE0 | c >> 12);
+            plane += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        }
+        plane += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    const std::string gbk = GbkForHtml(plane);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char byte : gbk) hash = (hash ^ static_cast<uint8_t>(byte)) * 0x100000001b3ull;
+    EXPECT_EQ(gbk.size(), 365921u);
+    EXPECT_EQ(hash, 0xb3d36b3f0fa7941cull);
+}
+
 TEST(EscapeHtml, TheFourMarkupCharacters) {
     EXPECT_EQ(EscapeHtml("C:\\a&b <i>\"x\"</i> '压缩'"),
               "C:\\a&amp;b &lt;i&gt;&quot;x&quot;&lt;/i&gt; '压缩'");

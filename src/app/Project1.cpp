@@ -13,11 +13,17 @@
 #include "app/StartupFacts.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
+#include "cli/ProgramArguments.h"
 #include "cli/StartChoice.h"
 
 int main(int argc, char** argv) {
-    const velquo::StartChoice start = velquo::ChooseStart(std::vector<std::string>(argv + 1, argv + argc));
-    if (!start.Window) return velquo::RunCommandLine(argc, argv);
+    std::vector<std::string> words = velquo::ProgramArguments(argc, argv);
+    const velquo::StartChoice start =
+        velquo::ChooseStart(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!start.Window) {
+        std::vector<char*> pointers = velquo::ArgumentPointers(words);
+        return velquo::RunCommandLine(static_cast<int>(words.size()), pointers.data());
+    }
 
     velquo::Application application(argc, argv);
     // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.

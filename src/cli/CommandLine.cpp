@@ -9,6 +9,7 @@
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
 #include "cli/HelpTexts.h"
+#include "cli/Terminal.h"
 #include "cli/WatermarkCommand.h"
 
 namespace velquo {
@@ -57,6 +58,7 @@ bool IsCommandWord(const std::string& word) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+    PrepareConsole();
     if (argc < 2) {
         std::fputs(UsageText, stderr);
         return ExitUsage;

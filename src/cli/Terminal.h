@@ -8,4 +8,8 @@ namespace velquo {
 // Whether stream goes to a terminal, where a progress bar may be redrawn in place.
 bool IsTerminal(std::FILE* stream);
 
+// Makes the console show the UTF-8 text velquo writes (Windows' console otherwise reads it in the
+// OEM code page) and take the control sequence that redraws the progress bar in place.
+void PrepareConsole();
+
 }  // namespace velquo

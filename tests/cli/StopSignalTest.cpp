@@ -46,6 +46,7 @@ std::map<std::string, Identity> Outputs(const fs::path& out) {
 }
 
 TEST(VelquoStopSignals, SigtermThenSkipExistingCompletesTheRun) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     test::TempDir dir;
     const int total = 24;
     const fs::path in = MakeSlowWork(dir, total);
@@ -87,6 +88,7 @@ TEST(VelquoStopSignals, SigtermThenSkipExistingCompletesTheRun) {
 }
 
 TEST(VelquoStopSignals, ASecondSigintEndsAtOnceLeavingNoTemporaryFile) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     test::TempDir dir;
     const fs::path in = dir / "in";
     fs::create_directories(in);
@@ -118,6 +120,7 @@ TEST(VelquoStopSignals, ASecondSigintEndsAtOnceLeavingNoTemporaryFile) {
 }
 
 TEST(VelquoStopSignals, WatermarkStopsTheSameWay) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     test::TempDir dir;
     const fs::path in = MakeSlowWork(dir, 12);
     test::WriteTestJpeg(dir / "mark.jpg", 32, 32);

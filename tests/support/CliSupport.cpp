@@ -1,10 +1,6 @@
 #include "support/CliSupport.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "files/FileIo.h"
@@ -28,36 +24,6 @@ std::set<std::string> FileNames(const std::filesystem::path& folder) {
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {
     WriteFileAtomically(path,
                         EncodeJpeg(TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
-}
-
-std::string DecodedReport(const std::filesystem::path& folder) {
-    const auto decoded =
-        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
-    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
-    return decoded.Output;
-}
-
-RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
-    pid_ = SpawnVelquo(args, errorsFile);
-}
-
-RunningVelquo::~RunningVelquo() {
-    if (pid_ > 0 && !waited_) {
-        kill(pid_, SIGKILL);
-        Wait();
-    }
-}
-
-void RunningVelquo::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
-}
-
-int RunningVelquo::Wait() {
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,

@@ -22,6 +22,12 @@ void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 // The report a job left in folder, turned from GBK into UTF-8 by iconv.
 std::string DecodedReport(const std::filesystem::path& folder);
 
+// Whether a test can send a running velquo the stop requests of its system (SIGINT, SIGTERM).
+bool CanSendStopRequests();
+#define VELQUO_REQUIRE_STOP_REQUESTS()          \
+    if (!::velquo::test::CanSendStopRequests()) \
+    GTEST_SKIP() << "this system gives a test no way to send velquo a stop request"
+
 // `velquo args...` started and left running, its standard error kept in a file, so that a test can
 // signal it while it works.
 class RunningVelquo {

@@ -1,6 +1,7 @@
 #pragma once
-// velquo run as a separate process whose peak memory and time are measured (wait4's rusage and
-// the wall clock), for the end-to-end tests of what hostile files cost.
+// velquo run as a separate process whose peak memory and time are measured (wait4's rusage, or
+// Windows' peak working set, and the wall clock), for the end-to-end tests of what hostile files
+// cost (MeasuredRun_posix.cpp, MeasuredRun_windows.cpp).
 
 #include <sys/types.h>
 
@@ -14,6 +15,12 @@ namespace velquo::test {
 // Starts velquo with args, standard input and output on /dev/null and standard error into
 // errorsFile; returns its process id, or -1 when it could not be started.
 pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile);
+
+// Waits for a process SpawnVelquo started; its exit code.
+int WaitForVelquo(pid_t pid);
+
+// The steady clock in seconds, for timing runs.
+double SecondsNow();
 
 class VelquoProcess {
 public:

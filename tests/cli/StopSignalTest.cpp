@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -30,18 +28,10 @@ fs::path MakeSlowWork(const test::TempDir& dir, int count) {
     return in;
 }
 
-struct Identity {
-    ino_t Inode;
-    timespec Modified;
-};
-
-std::map<std::string, Identity> Outputs(const fs::path& out) {
-    std::map<std::string, Identity> outputs;
-    for (const auto& entry : fs::directory_iterator(out)) {
-        struct stat info {};
-        if (stat(entry.path().c_str(), &info) == 0)
-            outputs[entry.path().filename().string()] = {info.st_ino, info.st_mtim};
-    }
+std::map<std::string, std::string> Outputs(const fs::path& out) {
+    std::map<std::string, std::string> outputs;
+    for (const auto& entry : fs::directory_iterator(out))
+        outputs[entry.path().filename().string()] = test::FileIdentity(entry.path());
     return outputs;
 }
 
@@ -80,10 +70,8 @@ TEST(VelquoStopSignals, SigtermThenSkipExistingCompletesTheRun) {
     const auto all = Outputs(out);
     EXPECT_EQ(all.size(), static_cast<size_t>(total) + 1);  // and the report
     for (const auto& [name, before] : done) {
-        const Identity& after = all.at(name);
-        EXPECT_EQ(after.Inode, before.Inode) << name << " was written again";
-        EXPECT_EQ(after.Modified.tv_sec, before.Modified.tv_sec) << name;
-        EXPECT_EQ(after.Modified.tv_nsec, before.Modified.tv_nsec) << name;
+        EXPECT_FALSE(before.empty()) << name;
+        EXPECT_EQ(all.at(name), before) << name << " was written again";
     }
 }
 

@@ -11,8 +11,6 @@
 #include <future>
 #include <mutex>
 
-#include <QImage>
-
 #include "compress/CompressBatch.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
@@ -23,6 +21,7 @@
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
 #include "services/QueuedMainThread.h"
+#include "support/PictureFiles.h"
 #include "support/RefusingThreads.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"
@@ -278,7 +277,7 @@ TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
         Utf8FromPath(dir / "two" / "a.bmp"),
         picture(dir / "two" / "a_Velquo压缩.jpg", 3),
     };
-    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(sources[2]), "BMP"));
+    test::SaveBmp(Raster(8, 8, 0xFF000000u), PathFromUtf8(sources[2]));
     test::WriteBytes(dir / "two" / "old_Velquo压缩.jpg", {'o', 'l', 'd'});
     const std::string old = Utf8FromPath(dir / "two" / "old.jpg");
     fs::copy_file(PathFromUtf8(sources[0]), PathFromUtf8(old));

@@ -1,7 +1,6 @@
 // How files come into a list: the open dialog and dropped files and folders.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -139,7 +138,8 @@ TEST(DropFiles, AMarkerInADroppedPathClearsBeforeTheNextItem) {
 }
 
 TEST(DropFiles, AFolderThatCannotBeListedIsReportedAndTheRestAdded) {
-    if (geteuid() == 0) GTEST_SKIP() << "root lists any folder";
+    if (!test::PermissionBitsHold())
+        GTEST_SKIP() << "permission bits do not keep this process out (root, or Windows)";
     test::TempDir dir;
     const fs::path closed = dir / "closed";
     fs::create_directory(closed);

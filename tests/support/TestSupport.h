@@ -60,6 +60,16 @@ struct CommandResult {
 // Runs argv (no shell) with optional standard input bytes; waits for it to end.
 CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<uint8_t>& input = {});
 
+// Whether this process is the system's superuser, whom permission bits do not stop.
+bool RunningAsRoot();
+// Whether taking a folder's permission bits away keeps this process out of it: not for root, and
+// not on Windows, where they are only the read-only flag.
+bool PermissionBitsHold();
+
+// What tells one file from a rewritten one: its file number (inode, or Windows' file index) and
+// its modification time to the system's precision; empty when the file cannot be examined.
+std::string FileIdentity(const std::filesystem::path& path);
+
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

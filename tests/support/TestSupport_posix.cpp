@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,21 @@
 extern char** environ;
 
 namespace velquo::test {
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+bool PermissionBitsHold() {
+    return !RunningAsRoot();
+}
+
+std::string FileIdentity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
 
 bool HaveProgram(const std::string& name) {
     return RunProgram({"sh", "-c", "command -v \"$0\" >/dev/null", name}).ExitCode == 0;

@@ -42,6 +42,27 @@ std::wstring QuotedArgument(const std::wstring& arg) {
     return out + L"\"";
 }
 
+bool RunningAsRoot() {
+    return false;
+}
+
+bool PermissionBitsHold() {
+    return false;
+}
+
+std::string FileIdentity(const std::filesystem::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known) return {};
+    return std::to_string(info.nFileIndexHigh) + "." + std::to_string(info.nFileIndexLow) + ":" +
+           std::to_string(info.ftLastWriteTime.dwHighDateTime) + "." +
+           std::to_string(info.ftLastWriteTime.dwLowDateTime);
+}
+
 bool HaveProgram(const std::string& name) {
     wchar_t found[MAX_PATH];
     return SearchPathW(nullptr, Wide(name).c_str(), L".exe", MAX_PATH, found, nullptr) > 0;

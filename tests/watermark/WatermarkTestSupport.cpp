@@ -1,6 +1,5 @@
 #include "WatermarkTestSupport.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,25 +11,6 @@ namespace velquo::test {
 
 Raster Filled(int width, int height, uint32_t argb) {
     return Raster(width, height, argb);
-}
-
-namespace {
-
-void SaveWithQt(const Raster& raster, const std::filesystem::path& path, const char* format) {
-    QImage image(raster.Width, raster.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < raster.Height; ++y)
-        std::memcpy(image.scanLine(y), raster.Row(y), static_cast<size_t>(raster.Width) * 4);
-    if (std::string(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
-    ASSERT_TRUE(image.save(QString::fromStdString(Utf8FromPath(path)), format)) << path;
-}
-
-}  // namespace
-
-void SavePng(const Raster& raster, const std::filesystem::path& path) {
-    SaveWithQt(raster, path, "PNG");
-}
-void SaveBmp(const Raster& raster, const std::filesystem::path& path) {
-    SaveWithQt(raster, path, "BMP");
 }
 
 Raster DecodeWithDjpeg(const std::filesystem::path& path) {

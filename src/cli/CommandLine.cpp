@@ -10,6 +10,7 @@
 #include "cli/CompressCommand.h"
 #include "cli/HelpTexts.h"
 #include "cli/Terminal.h"
+#include "cli/VersionText.h"
 #include "cli/WatermarkCommand.h"
 
 namespace velquo {
@@ -46,8 +47,10 @@ bool IsVersionWord(const std::string& word) {
     return word == "--version";
 }
 
-int PrintVersion() {
+// With verbose, the licence and the libraries too.
+int PrintVersion(bool verbose) {
     std::printf("velquo %s\n", VelquoVersion);
+    if (verbose) std::fputs(VerboseVersionText().c_str(), stdout);
     return ExitAllWritten;
 }
 
@@ -68,7 +71,7 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(UsageText, stdout);
         return ExitAllWritten;
     }
-    if (IsVersionWord(name)) return PrintVersion();
+    if (IsVersionWord(name)) return PrintVersion(argc > 2 && std::string(argv[2]) == "--verbose");
     const auto command = Commands().find(name);
     if (command == Commands().end()) {
         std::fprintf(stderr, "velquo: unknown command \"%s\"\n%s", name.c_str(), UsageText);
@@ -79,7 +82,7 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(command->second.HelpText, stdout);
         return ExitAllWritten;
     }
-    if (HasFlag(args, IsVersionWord)) return PrintVersion();
+    if (HasFlag(args, IsVersionWord)) return PrintVersion(false);
     try {
         return command->second.Run(args);
     } catch (const UsageError& error) {

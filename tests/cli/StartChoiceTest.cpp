@@ -79,6 +79,16 @@ TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
     }
 }
 
+// --verbose adds the program's licence and each library it is built with, version and licence.
+TEST(VelquoVersion, VerboseNamesTheLicenceAndTheLibraries) {
+    const auto run = test::RunVelquo({"--version", "--verbose"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Output.rfind(std::string("velquo ") + VelquoVersion + "\n", 0), 0u) << run.Output;
+    for (const char* line : {"License: GPL-3.0-or-later", "libjpeg-turbo   2.", "libpng          1.6.",
+                             "Little CMS      2.", "zlib            1.", "LGPL-3.0-only"})
+        EXPECT_NE(run.Output.find(line), std::string::npos) << line << " in\n" << run.Output;
+}
+
 TEST(VelquoHelp, EachCommandNamesItsOptionsOnStandardOutput) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"compress", {"--percent", "--pixels", "--quality", "--out"}},

@@ -234,5 +234,53 @@ build_library tiff 4.5.0-6+deb12u4 1
 build_library libde265 1.0.11-1+deb12u2 1
 build_library dav1d 1.0.0-2+deb12u1 1
 build_library libheif 1.15.1-1+deb12u1 1
+# The terms of what the programs carry inside them (every library is linked statically): Debian's
+# copyright file of each source package, and of MinGW-w64's and GCC's runtime.
+mkdir -p "$prefix/share/licenses"
+for pkg in zlib libpng1.6 libjpeg-turbo lcms2 qt6-base; do
+  src=$(find "$prefix/src" -mindepth 2 -maxdepth 2 -type d -path "$prefix/src/${pkg}_*" | head -n 1)
+  cp "$src/debian/copyright" "$prefix/share/licenses/$pkg.txt"
+done
+cp /usr/share/doc/mingw-w64-common/copyright "$prefix/share/licenses/mingw-w64.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/share/licenses/gcc-runtime.txt"
 say "prefix $prefix ready ($((SECONDS - prefix_start)) s)"
 [ $prefix_only -eq 1 ] && exit 0
+
+# --- 3. Velquo, built and tested under wine ------------------------------------------------------
+# wine's own folder, in the cache too; no Mono or Gecko installer is asked for.
+export WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+build=$repo/build-windows
+cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQUO_WINDOWS_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  >"$build.configure.log" || { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs"
+say "running the tests under wine"
+tests_failed=0
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
+tail -n 40 "$build/ctest.log" >&2
+
+# The same commands through the Linux build (the command line alone, no window needed) and the
+# Windows one must give the same bytes.
+linux=$build/linux
+cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
+cmake --build "$linux" -j "$jobs" --target velquo >/dev/null
+"$repo/scripts/windows-compare.sh" "$linux/velquo" "$build/velquo.com" || tests_failed=1
+
+# --- 4. The installer -----------------------------------------------------------------------------
+version=$(sed -n 's/^project(Velquo VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+stage=$build/stage
+rm -rf "$stage" && mkdir -p "$stage/licenses"
+$host-strip -o "$stage/velquo.exe" "$build/velquo.exe"
+$host-strip -o "$stage/velquo.com" "$build/velquo.com"
+cp "$build/windows/velquo.ico" "$stage/"
+sed 's/$/\r/' "$repo/LICENSE" >"$stage/LICENSE.txt"
+for file in "$prefix/share/licenses"/*.txt; do sed 's/$/\r/' "$file" >"$stage/licenses/$(basename "$file")"; done
+setup=$build/velquo-$version-win64-setup.exe
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUT="$setup" "$repo/cmake/windows/Installer.nsi"
+"$repo/scripts/windows-install-check.sh" "$setup" || tests_failed=1
+say "done in $((SECONDS - prefix_start)) s: $build/velquo.exe, $build/velquo.com, $setup"
+if [ $tests_failed -ne 0 ]; then
+  say "some checks failed (the tests' log: $build/ctest.log)"
+  exit 1
+fi

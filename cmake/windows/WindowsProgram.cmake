@@ -6,6 +6,9 @@
 set(VELQUO_WINDOWS_OUT ${CMAKE_BINARY_DIR}/windows)
 file(MAKE_DIRECTORY ${VELQUO_WINDOWS_OUT})
 set(VELQUO_MANIFEST ${CMAKE_SOURCE_DIR}/cmake/windows/velquo.manifest)
+set(VELQUO_MANIFEST_RC ${VELQUO_WINDOWS_OUT}/manifest.rc)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/Manifest.rc.in ${VELQUO_MANIFEST_RC} @ONLY)
+set_source_files_properties(${VELQUO_MANIFEST_RC} PROPERTIES OBJECT_DEPENDS ${VELQUO_MANIFEST})
 
 function(velquo_version_resource target fileName)
   set(VELQUO_FILE_NAME ${fileName})

@@ -1,7 +1,10 @@
 #include "cli/Terminal.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <initializer_list>
 
 namespace velquo {
 
@@ -10,6 +13,9 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 void PrepareConsole() {
+    // Bytes as they are, as on other systems: text mode would turn "\n" into "\r\n" on the way out
+    // and end a --from list read from standard input at its first Ctrl+Z byte.
+    for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
     const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;

@@ -2,7 +2,8 @@
 ; STAGE holds velquo.exe, velquo.com, LICENSE.txt and licenses\ (the bundled libraries' terms).
 ; Installs for the current user without administrator rights, or for all users when chosen and
 ; allowed; /S installs silently (for the current user; /AllUsers for all of them).
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs wherever the program does, under wine64 too.
+Target amd64-unicode
 ManifestDPIAware true
 !define APP "Velquo"
 !define APP_ID "example.velquo.Velquo"

@@ -27,7 +27,7 @@ tools=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm ninja-build cmake meson pkg-config
   dpkg-dev nsis wine wine64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # the window under wine on a virtual display, in Chinese, for the screenshots
-  xvfb fonts-arphic-uming xauth
+  xvfb fonts-arphic-uming x11-utils xdotool imagemagick locales
 )
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -7,6 +7,7 @@
 #include "app/ErrorReportText.h"
 #include "app/EventLoopPump.h"
 #include "app/LocaleClock.h"
+#include "app/Pictures.h"
 #include "app/QtClipboard.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslations.h"
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
     velquo::Application application(argc, argv);
     // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.
     velquo::Application::setDesktopFileName(velquo::VelquoAppId);
+    // Where no desktop entry names the icon (Windows), the window carries it itself.
+    velquo::Application::setWindowIcon(velquo::ProgramIcon());
+    // One style everywhere, so the window looks the same on Linux, Windows and under wine (whose
+    // missing theme would turn Windows' own style into the classic look).
+    velquo::Application::setStyle(QStringLiteral("Fusion"));
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
     velquo::LoadQtTranslations(application);
     velquo::QtDialogs dialogs;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -77,7 +78,7 @@ TEST(VelquoCompressReport, ADamagedSourceIsWrittenWithAWarning) {
                               ": warning: damaged picture, written as far as it could be decoded\n"),
               std::string::npos)
         << run.Errors;
-    EXPECT_TRUE(fs::exists(out / "cut_Velquo压缩.jpg"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("cut_Velquo压缩.jpg")));
     const std::string report = test::DecodedReport(out);
     EXPECT_NE(report.find("共1张图片处理成功！</b>\r\n<br/>\r\n" + (dir / "cut.jpg").string() +
                           "　图片已损坏，已尽量处理<br/>\r\n"),
@@ -94,16 +95,16 @@ TEST(VelquoCompressReport, NoOutputOverwritesAnotherOrASource) {
     test::WriteTestJpeg(dir / "one" / "a.jpg", 32, 32);
     test::WriteTestJpeg(dir / "two" / "a.jpg", 40, 40);
     test::WriteTestJpeg(dir / "two" / "b.jpg", 32, 32);
-    test::WriteTestJpeg(dir / "two" / "b_Velquo压缩.jpg", 48, 48);
-    const std::vector<uint8_t> before = test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg");
+    test::WriteTestJpeg(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg"), 48, 48);
+    const std::vector<uint8_t> before = test::ReadBytes(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg"));
 
     const auto run =
         test::RunVelquo({"compress", "--out", (dir / "two").string(), (dir / "one" / "a.jpg").string(),
                          (dir / "two" / "a.jpg").string(), (dir / "two" / "b.jpg").string(),
-                         (dir / "two" / "b_Velquo压缩.jpg").string()});
+                         (dir / "two" / PathFromUtf8("b_Velquo压缩.jpg")).string()});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_NE(run.Errors.find("compressed 4 of 4 pictures"), std::string::npos) << run.Errors;
-    EXPECT_EQ(test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg"), before);
+    EXPECT_EQ(test::ReadBytes(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg")), before);
     EXPECT_EQ(test::FileNames(dir / "two"),
               (std::set<std::string>{"a.jpg", "b.jpg", "b_Velquo压缩.jpg", "图片说明.html",
                                      "a_Velquo压缩.jpg", "a_Velquo压缩 (2).jpg", "b_Velquo压缩 (2).jpg",
@@ -112,7 +113,7 @@ TEST(VelquoCompressReport, NoOutputOverwritesAnotherOrASource) {
 
 TEST(VelquoCompressReport, MarkerTextsInPathsLoseNoPicture) {
     test::TempDir dir;
-    const fs::path marked = dir / "压缩完毕 velquo.example";
+    const fs::path marked = dir / PathFromUtf8("压缩完毕 velquo.example");
     fs::create_directory(marked);
     test::WriteTestJpeg(marked / "a.jpg", 32, 32);
     test::WriteTestJpeg(dir / "b.jpg", 32, 32);
@@ -129,12 +130,12 @@ TEST(VelquoCompressReport, AReportThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
     test::WriteTestJpeg(dir / "a.jpg", 32, 32);
     const fs::path out = dir / "out";
-    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(out / PathFromUtf8("图片说明.html"));  // a folder in the report's place
 
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "a.jpg").string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
-    EXPECT_TRUE(fs::exists(out / "a_Velquo压缩.jpg"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("a_Velquo压缩.jpg")));
 }
 
 TEST(VelquoCompressReport, NothingToCompress) {

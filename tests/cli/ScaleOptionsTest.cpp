@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -100,7 +101,7 @@ TEST(VelquoFrom, StandardInputByLinesAndByNulBytes) {
     // A list in a file, beside a path given as an argument.
     test::WriteBytes(dir / "list", Bytes((in / "plain.jpg").string() + "\n"));
     const auto fromFile = test::RunVelquo({"compress", "--from", (dir / "list").string(), "--out",
-                                           (dir / "file").string(), (in / "年.jpg").string()});
+                                           (dir / "file").string(), (in / PathFromUtf8("年.jpg")).string()});
     ASSERT_EQ(fromFile.ExitCode, 0) << fromFile.Errors;
     EXPECT_EQ(test::FileNames(dir / "file"),
               (std::set<std::string>{"plain" + Compressed, "年" + Compressed, "图片说明.html"}));
@@ -190,15 +191,15 @@ TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
     for (int i = 0; i < 6; ++i) expected.insert("w" + std::to_string(i) + "_Velquo水印.jpg");
     expected.insert("sub/w0_Velquo水印.jpg");
     EXPECT_EQ(FilesUnder(out), expected);
-    const auto bytesOfOne = test::ReadBytes(out / "w3_Velquo水印.jpg");
+    const auto bytesOfOne = test::ReadBytes(out / PathFromUtf8("w3_Velquo水印.jpg"));
 
-    fs::remove(out / "w3_Velquo水印.jpg");
+    fs::remove(out / PathFromUtf8("w3_Velquo水印.jpg"));
     auto resume = common;
     resume.insert(resume.end(), {"--skip-existing", "--jobs", "3", in.string()});
     const auto second = test::RunVelquo(resume);
     ASSERT_EQ(second.ExitCode, 0) << second.Errors;
     EXPECT_NE(second.Errors.find("watermarked 1 of 7 pictures"), std::string::npos) << second.Errors;
-    EXPECT_EQ(test::ReadBytes(out / "w3_Velquo水印.jpg"), bytesOfOne);
+    EXPECT_EQ(test::ReadBytes(out / PathFromUtf8("w3_Velquo水印.jpg")), bytesOfOne);
 
     std::ifstream lines(results);
     int written = 0, skipped = 0;

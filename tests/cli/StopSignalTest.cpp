@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -51,7 +52,7 @@ TEST(VelquoStopSignals, SigtermThenSkipExistingCompletesTheRun) {
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 143);
     EXPECT_EQ(test::TemporaryFilesUnder(out), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(out / "图片说明.html"));  // the report describes finished runs only
+    EXPECT_FALSE(fs::exists(out / PathFromUtf8("图片说明.html")));  // the report describes finished runs only
     const auto done = Outputs(out);
     ASSERT_GE(done.size(), 2u);
     ASSERT_LT(done.size(), static_cast<size_t>(total)) << "the run ended before the signal stopped it";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -80,12 +81,12 @@ TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
 TEST_F(VelquoWatermarkReport, AReportThatCannotBeWrittenFailsTheRun) {
     test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     const fs::path out = dir_ / "out";
-    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(out / PathFromUtf8("图片说明.html"));  // a folder in the report's place
 
     const auto run = Watermark(out, {dir_ / "a.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
-    EXPECT_TRUE(fs::exists(out / "a_Velquo水印.jpg"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("a_Velquo水印.jpg")));
 }
 
 TEST_F(VelquoWatermarkReport, NothingToWatermark) {

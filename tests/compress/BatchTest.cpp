@@ -168,7 +168,7 @@ TEST(CompressBatch, TwelveEntriesRunAsFiveFiveTwoFromTheBottom) {
 
     // Finished: buttons back, result lines only, report written and opened, items disabled.
     EXPECT_EQ(window.buttons, (std::vector<bool>{false, true}));
-    const std::string report = Utf8FromPath(dir / "out" / "图片说明.html");
+    const std::string report = Utf8FromPath(dir / "out" / PathFromUtf8("图片说明.html"));
     EXPECT_EQ(window.reports.ReportPath, report);
     EXPECT_TRUE(window.reports.WatermarkReportPath.empty());
     ASSERT_EQ(window.list.Count(), 7);
@@ -243,8 +243,8 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
 
     ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
     WaitForBatch(batch, mainThread);
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
+    const auto decoded = test::RunProgram(
+        {"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / PathFromUtf8("图片说明.html")).string()});
     const std::string& report = decoded.Output;
     EXPECT_NE(report.find(
                   "<b>Velquo恭喜您，共3张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
@@ -253,7 +253,7 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
                   "　图片已损坏，已尽量处理<br/>\r\n"),
               std::string::npos)
         << report;
-    EXPECT_TRUE(fs::exists(dir / "out" / "cut_Velquo压缩.jpg"));
+    EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("cut_Velquo压缩.jpg")));
     ASSERT_EQ(window.list.Count(), 8);
     EXPECT_EQ(window.list.Line(2), "⊕2张图片未能处理，详情请查看日志文件！");
     ASSERT_EQ(batch.Outcome().Failed.size(), 2u);
@@ -275,10 +275,10 @@ TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
         picture(dir / "one" / "a.jpg", 1),
         picture(dir / "two" / "a.jpg", 2),
         Utf8FromPath(dir / "two" / "a.bmp"),
-        picture(dir / "two" / "a_Velquo压缩.jpg", 3),
+        picture(dir / "two" / PathFromUtf8("a_Velquo压缩.jpg"), 3),
     };
     test::SaveBmp(Raster(8, 8, 0xFF000000u), PathFromUtf8(sources[2]));
-    test::WriteBytes(dir / "two" / "old_Velquo压缩.jpg", {'o', 'l', 'd'});
+    test::WriteBytes(dir / "two" / PathFromUtf8("old_Velquo压缩.jpg"), {'o', 'l', 'd'});
     const std::string old = Utf8FromPath(dir / "two" / "old.jpg");
     fs::copy_file(PathFromUtf8(sources[0]), PathFromUtf8(old));
     std::vector<std::vector<uint8_t>> before;
@@ -296,13 +296,13 @@ TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
         EXPECT_EQ(test::ReadBytes(PathFromUtf8(sources[i])), before[i]) << sources[i];
     EXPECT_TRUE(window.batch.Outcome().Failed.empty());
     // Started from the bottom: the old one, a_Velquo压缩.jpg, a.bmp, two/a.jpg, one/a.jpg.
-    EXPECT_NE(test::ReadBytes(dir / "two" / "old_Velquo压缩.jpg").size(), 3u);
-    EXPECT_TRUE(fs::exists(dir / "two" / "a_Velquo压缩_Velquo压缩.jpg"));
+    EXPECT_NE(test::ReadBytes(dir / "two" / PathFromUtf8("old_Velquo压缩.jpg")).size(), 3u);
+    EXPECT_TRUE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩_Velquo压缩.jpg")));
     for (const char* name : {"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩 (4).jpg"})
         EXPECT_TRUE(fs::exists(dir / "two" / PathFromUtf8(name))) << name;
     EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / "图片说明.html").string()});
+    const auto decoded = test::RunProgram(
+        {"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / PathFromUtf8("图片说明.html")).string()});
     EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
 }
 
@@ -340,7 +340,7 @@ TEST(CompressBatch, PicturesWhoseThreadIsRefusedFailAndTheBatchEnds) {
         ASSERT_EQ(failures.size(), c.refused.size());
         for (const std::string& reason : failures)
             EXPECT_EQ(reason, std::system_error(test::RefusingThreads::RefusalCode()).what());
-        EXPECT_TRUE(fs::exists(dir / "out" / "图片说明.html"));
+        EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("图片说明.html")));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()),
                   static_cast<long>(12 - c.refused.size() + 1));
     }
@@ -398,8 +398,8 @@ TEST(CompressBatch, TheOutputFolderIsCreatedOneLevelDeep) {
     controls.OutputFolderText = "  " + controls.OutputFolderText + " \t";
     ASSERT_TRUE(batch.Button1Click(controls));
     WaitForBatch(batch, mainThread);
-    EXPECT_TRUE(fs::exists(dir / "out" / "p00_Velquo压缩.jpg"));
-    EXPECT_EQ(window.reports.ReportPath, Utf8FromPath(dir / "out" / "图片说明.html"));
+    EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("p00_Velquo压缩.jpg")));
+    EXPECT_EQ(window.reports.ReportPath, Utf8FromPath(dir / "out" / PathFromUtf8("图片说明.html")));
     EXPECT_EQ(batch.Settings().OutputFolder, Utf8FromPath(dir / "out"));
 }
 

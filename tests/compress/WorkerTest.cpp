@@ -7,6 +7,7 @@
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
 #include "files/FileIo.h"
+#include "files/Paths.h"
 #include "imaging/JpegWriter.h"
 #include "services/QueuedMainThread.h"
 #include "support/TestSupport.h"
@@ -40,7 +41,7 @@ TEST(GroupedWorkers, RunsGroupsOfFiveFromTheBottomWithABarrier) {
         EXPECT_EQ(std::this_thread::get_id(), mainId);
         EXPECT_FALSE(worker.Failed()) << worker.FatalError();
         // The worker waits for its hook: its picture is complete by now.
-        EXPECT_TRUE(fs::exists(worker.OutputPath()));
+        EXPECT_TRUE(fs::exists(PathFromUtf8(worker.OutputPath())));
         mostAlive = std::max(mostAlive, MyThread::AliveCount() + 1);  // this one included
         endedInOrder.push_back(worker.Job().SourcePath);
         ++hookRuns[worker.Job().SourcePath];

@@ -42,7 +42,7 @@ std::vector<std::string> Paths(const ImageList& list) {
 
 TEST(DropFolder, AddsItsPicturesSortedAndNothingBelowIt) {
     test::TempDir dir;
-    const fs::path folder = dir / "照片";
+    const fs::path folder = dir / PathFromUtf8("照片");
     fs::create_directories(folder / "sub");
     fs::create_directory(folder / "inner.jpg");  // a folder, whatever its name
     for (const char* name :
@@ -127,7 +127,7 @@ TEST(DropFiles, TheHeadingMarkCountsOnlyOnTheWatermarkTab) {
 
 TEST(DropFiles, AMarkerInADroppedPathClearsBeforeTheNextItem) {
     test::TempDir dir;
-    const fs::path marked = dir / "压缩完毕";
+    const fs::path marked = dir / PathFromUtf8("压缩完毕");
     fs::create_directory(marked);
     Touch(marked / "a.jpg");
     Touch(marked / "b.jpg");

@@ -60,8 +60,8 @@ struct Services {
 TEST(CompletionReport, WritesTheTemplateFilledInGbkWithCrLf) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
-    const std::string folder = Utf8FromPath(dir / "输出");
-    fs::create_directory(dir / "输出");
+    const std::string folder = Utf8FromPath(dir / PathFromUtf8("输出"));
+    fs::create_directory(dir / PathFromUtf8("输出"));
     const std::string file = ReportFileIn(folder);
     EXPECT_EQ(file, folder + PathSeparator + "图片说明.html");
 
@@ -152,7 +152,7 @@ TEST(CompletionReport, AFileThatCannotBeWrittenStopsBeforeTheList) {
     ImageList list(ListKind::Compress);
     list.SetPopupItemsEnabled(true);
     Services services;
-    const std::string file = Utf8FromPath(dir / "missing" / "图片说明.html");
+    const std::string file = Utf8FromPath(dir / "missing" / PathFromUtf8("图片说明.html"));
     EXPECT_THROW(WriteCompletionReport(list, "/x", 1, file, services.Get()), FileError);
     EXPECT_TRUE(list.Empty());
     EXPECT_TRUE(list.PopupItemsEnabled());

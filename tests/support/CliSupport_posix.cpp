@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 #include "support/MeasuredRun.h"
 
@@ -16,7 +17,7 @@ bool CanSendStopRequests() {
 
 std::string DecodedReport(const std::filesystem::path& folder) {
     const auto decoded =
-        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
+        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / PathFromUtf8("图片说明.html")).string()});
     EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
     return decoded.Output;
 }

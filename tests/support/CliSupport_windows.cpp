@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 #include "support/MeasuredRun.h"
 #include "support/TestSupport.h"
@@ -15,7 +16,7 @@ bool CanSendStopRequests() {
 }
 
 std::string DecodedReport(const std::filesystem::path& folder) {
-    const std::vector<uint8_t> gbk = ReadBytes(folder / "图片说明.html");
+    const std::vector<uint8_t> gbk = ReadBytes(folder / PathFromUtf8("图片说明.html"));
     if (gbk.empty()) return {};
     const auto* bytes = reinterpret_cast<const char*>(gbk.data());
     const int wideLength = MultiByteToWideChar(936, 0, bytes, static_cast<int>(gbk.size()), nullptr, 0);

@@ -118,7 +118,8 @@ protected:
     std::string In(const std::string& name) const { return Utf8FromPath(dir_ / "in" / name); }
     fs::path Output(const std::string& name) const {
         return dir_ / "out" /
-               (fs::path(name).stem().string() + "_Velquo水印" + fs::path(name).extension().string());
+               PathFromUtf8(fs::path(name).stem().string() + "_Velquo水印" +
+                            fs::path(name).extension().string());
     }
     bool Run() { return RunWatermark(list_, reports_, controls_, services_); }
     // The run's error text; fails the test when the run ends without one.
@@ -131,13 +132,13 @@ protected:
         ADD_FAILURE() << "the run ended without an error";
         return {};
     }
-    std::string ReportFile() const { return Utf8FromPath(dir_ / "out" / "图片说明.html"); }
+    std::string ReportFile() const { return Utf8FromPath(dir_ / "out" / PathFromUtf8("图片说明.html")); }
     // The report's bytes as the template gives them for folder text and count.
     std::string ExpectedReport(const std::string& folderText, int count, const JobOutcome& outcome = {}) {
         return ReportBytes(folderText, count, clock_.LocalDateTimeText(), outcome);
     }
     std::string ReportOnDisk() const {
-        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / "out" / "图片说明.html");
+        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / "out" / PathFromUtf8("图片说明.html"));
         return std::string(bytes.begin(), bytes.end());
     }
 
@@ -416,7 +417,7 @@ TEST_F(WatermarkRunTest, NothingElseTouchesTheListWhileTheRunHoldsIt) {
 
 TEST_F(WatermarkRunTest, AReportThatCannotBeWrittenIsTheRunsError) {
     AddPictures({"a.png"});
-    fs::create_directories(dir_ / "out" / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(dir_ / "out" / PathFromUtf8("图片说明.html"));  // a folder in the report's place
     EXPECT_THROW(Run(), FileError);
     EXPECT_TRUE(fs::exists(Output("a.png")));
     EXPECT_TRUE(list_.Empty());

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "compress/SizeBudget.h"
+
 namespace velquo {
 
 // What one compression worker is given, copied into it at creation; it reads nothing else.
@@ -15,6 +17,7 @@ struct CompressJob {
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
     bool RenderToSrgb = false;  // render tagged pictures into sRGB and write no profile
+    SizeBudget Budget{};        // off unless MaxBytes is set
 };
 
 }  // namespace velquo

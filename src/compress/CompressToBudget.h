@@ -53,9 +53,14 @@ struct BudgetOutput {
 // The size on disk of an output the encoder wrote as encoded (with the metadata carried into it).
 using FinalSize = std::function<uint64_t(const std::vector<uint8_t>& encoded)>;
 
-// Each side of a step of the ladder of smaller sizes is this fraction of the step before: a fifth
-// fewer pixels, about what two to five quality steps near the usual floor save, so the quality
-// search at the chosen step takes up most of what the step gave away.
+// Each side of a step of the ladder of smaller sizes is this fraction of the step before: 81 % of
+// the pixels and about 83 % of the bytes at one quality. Near the usual floor a quality step is
+// worth about 1.3 % of the bytes (the benchmark corpus at 1024 pixels), so the quality search at
+// the chosen step gives back in quality what the step took in size, while a picture made smaller
+// is at most a tenth of a side smaller than the largest that would fit at the floor. Finer steps
+// would buy little: at single pixels the bytes do not even fall steadily (a corpus photo at 1000
+// to 1019 pixels wide took more bytes for one pixel less in 6 of 19 steps), and the guesses
+// already skip the steps that cannot be the answer.
 inline constexpr double SmallerStepFactor = 0.9;
 
 // The longer sides of the ladder from longerSide down to 1: each the step factor of the one

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compress/BatchSettings.h"
 #include "compress/BoundarySearch.h"
 #include "compress/BytesCurve.h"
 #include "compress/SizeBudget.h"
@@ -64,6 +65,28 @@ TEST(ByteSizeText, NamesTheSizeExactly) {
     EXPECT_EQ(ByteSizeText(0), "0");
     for (const uint64_t bytes : {uint64_t{1}, uint64_t{1000}, uint64_t{3} << 20, uint64_t{123} << 10})
         EXPECT_EQ(ParseByteSize(ByteSizeText(bytes)), bytes);
+}
+
+TEST(ReadBatchSettings, TheWindowsSizeLimitCountsKilobytesOnlyWhenOn) {
+    struct Case {
+        bool On;
+        const char* Text;
+        std::optional<uint64_t> MaxBytes;
+    };
+    for (const Case& c : std::vector<Case>{{false, "200", std::nullopt},
+                                           {false, "", std::nullopt},
+                                           {true, "200", 200 * 1024},
+                                           {true, " 35 ", 35 * 1024},
+                                           {true, "", DefaultSizeLimitKb * 1024},
+                                           {true, "12a", DefaultSizeLimitKb * 1024},
+                                           {true, "99999", uint64_t{99999} * 1024},
+                                           {true, "0", 0}}) {  // on and 0: no picture can meet it
+        CompressControls controls{"/out", "90", 0, "50", c.On, c.Text};
+        const BatchSettings settings = ReadBatchSettings(controls);
+        EXPECT_EQ(settings.Budget.MaxBytes, c.MaxBytes) << c.On << " " << c.Text;
+        EXPECT_EQ(settings.Budget.MinQuality, DefaultMinQuality);
+        EXPECT_EQ(settings.JpegQuality, 90);
+    }
 }
 
 // A guesser for FindBoundary: how it proposes the next number from the pair it is given.

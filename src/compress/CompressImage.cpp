@@ -1,5 +1,7 @@
 #include "compress/CompressImage.h"
 
+#include <stdexcept>
+
 #include "compress/ScalePipeline.h"
 #include "exif/CarriedMetadata.h"
 #include "files/FileIo.h"
@@ -29,9 +31,15 @@ BudgetChoice CompressImageToBudget(const std::string& sourcePath, const std::str
     };
     const BudgetOutput output = CompressPictureToBudget(source, quality, sizeMode, sizeValue, budget,
                                                         finalSize, DefaultScalingPath(), profiles, notes);
-    // Carried afresh, as CopyExif carries them into an output on disk.
+    // Carried afresh, as CopyExif carries them into an output on disk. The sections are rewritten
+    // in place, so the size is the one measured; should that ever change, no file over budget is
+    // written.
     CarriedMetadata metadata(sourcePath);
-    WriteFileAtomically(PathFromUtf8(outputPath), metadata.Apply(output.Encoded));
+    const std::vector<uint8_t> bytes = metadata.Apply(output.Encoded);
+    if (bytes.size() != output.Choice.Bytes)
+        throw std::logic_error(
+            "the metadata carried into the output changed its size after the budget was met");
+    WriteFileAtomically(PathFromUtf8(outputPath), bytes);
     return output.Choice;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/Paths.h"
+#include "text/CaseFolding.h"
 
 namespace velquo {
 
@@ -13,37 +14,30 @@ OutputClaims::OutputClaims(const std::vector<std::string>& sourcePaths) {
         const fs::path path = PathFromUtf8(source);
         std::error_code error;
         if (!fs::is_regular_file(path, error)) continue;
-        const uintmax_t size = fs::file_size(path, error);
-        if (!error) kept_.emplace(size, path);
+        if (const std::optional<FileIdentity> identity = IdentityOf(path)) sources_.insert(*identity);
+        sourceNames_.insert(NameKey(path));
     }
 }
 
-// One spelling for one place, as far as the path itself tells: absolute, "." and ".." resolved,
-// links resolved for the part that exists.
-std::string OutputClaims::Key(const fs::path& path) {
+std::string OutputClaims::NameKey(const fs::path& path) {
     std::error_code error;
     fs::path normal = fs::weakly_canonical(path, error);
     if (error) normal = fs::absolute(path, error).lexically_normal();
-    return Utf8FromPath(normal);
+    return FoldCase(Utf8FromPath(normal));
 }
 
 bool OutputClaims::Taken(const fs::path& path) const {
-    if (claimed_.count(Key(path)) != 0) return true;
-    std::error_code error;
-    if (!fs::exists(path, error)) return false;
-    const uintmax_t size = fs::file_size(path, error);
-    if (error) return false;
-    const auto [first, last] = kept_.equal_range(size);
-    return std::any_of(first, last, [&](const auto& kept) {
-        std::error_code ignored;
-        return fs::equivalent(path, kept.second, ignored);
-    });
+    const std::string key = NameKey(path);
+    if (claimed_.count(key) != 0 || sourceNames_.count(key) != 0) return true;
+    if (sources_.empty()) return false;
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    return identity && sources_.count(*identity) != 0;
 }
 
 std::string OutputClaims::Claim(const std::string& wantedPath) {
     std::string path = wantedPath;
     for (int n = 2; Taken(PathFromUtf8(path)); ++n) path = NumberedPath(wantedPath, n);
-    claimed_.insert(Key(PathFromUtf8(path)));
+    claimed_.insert(NameKey(PathFromUtf8(path)));
     return path;
 }
 

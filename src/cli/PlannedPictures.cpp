@@ -14,7 +14,8 @@ std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictu
     });
     std::vector<PlannedPicture> planned;
     for (size_t i = 0; i < pictures.size(); ++i)
-        if (!plan.IsRepeat(i)) planned.push_back({pictures[i].Path, pictures[i].OutputFolder, *plan.OutputOf(i)});
+        if (!plan.IsRepeat(i))
+            planned.push_back({pictures[i].Path, pictures[i].OutputFolder, *plan.OutputOf(i)});
     return planned;
 }
 

@@ -7,8 +7,8 @@
 #include "compress/ContinuousWorkers.h"
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
-#include "files/OutputPlan.h"
 #include "files/OutputFolder.h"
+#include "files/OutputPlan.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"
 #include "services/QueuedMainThread.h"
@@ -94,7 +94,8 @@ void CompressBatch::PlanOutputs(std::vector<CompressJob>& jobsTopDown) {
     sourcesTopDown_.clear();
     for (const CompressJob& job : jobsTopDown) sourcesTopDown_.push_back(job.SourcePath);
     if (continuous_ && continuous_->OutputPaths.size() == jobsTopDown.size()) {
-        for (size_t i = 0; i < jobsTopDown.size(); ++i) jobsTopDown[i].OutputPath = continuous_->OutputPaths[i];
+        for (size_t i = 0; i < jobsTopDown.size(); ++i)
+            jobsTopDown[i].OutputPath = continuous_->OutputPaths[i];
         return;
     }
     const OutputPlan plan(sourcesTopDown_, [&](size_t i) -> std::optional<std::string> {

@@ -18,7 +18,8 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
     const bool known = GetFileInformationByHandle(file, &info) != 0;
     CloseHandle(file);
     if (!known) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 #else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;

@@ -180,7 +180,8 @@ private slots:
         int width = 20;
         for (const QString& path : {QDir(one).filePath("a.jpg"), QDir(two).filePath("a.jpg"),
                                     QDir(two).filePath("a.bmp"), inOutput}) {
-            QVERIFY(QImage(width, 10, QImage::Format_RGB32).save(path, path.endsWith(".bmp") ? "BMP" : "JPEG"));
+            QVERIFY(
+                QImage(width, 10, QImage::Format_RGB32).save(path, path.endsWith(".bmp") ? "BMP" : "JPEG"));
             chosen.push_back(path.toStdString());
             width += 20;
         }
@@ -196,12 +197,15 @@ private slots:
         window.form->Button1Click();
         WaitForCompressBatch(*window.form);
 
-        QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (2)_Velquo压缩.jpg", "a_Velquo压缩 (3).jpg",
-                              "a_Velquo压缩 (4).jpg", "a_Velquo压缩.jpg", "图片说明.html"}));
+        QCOMPARE(
+            QDir(output.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (2)_Velquo压缩.jpg", "a_Velquo压缩 (3).jpg",
+                         "a_Velquo压缩 (4).jpg", "a_Velquo压缩.jpg", "图片说明.html"}));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), before);
-        const auto widthOf = [&](const char* name) { return QImage(QDir(output.path()).filePath(name)).width(); };
+        const auto widthOf = [&](const char* name) {
+            return QImage(QDir(output.path()).filePath(name)).width();
+        };
         QCOMPARE(widthOf("a_Velquo压缩.jpg"), 10);
         QCOMPARE(widthOf("a_Velquo压缩 (3).jpg"), 20);
         QCOMPARE(widthOf("a_Velquo压缩 (4).jpg"), 30);

@@ -34,7 +34,8 @@ std::string Named(std::string name, const Command& command) {
 int WidthOf(const fs::path& path) {
     const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/stdout", path.string()});
     int width = -1, height = -1;
-    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2) return -1;
+    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
+        return -1;
     return width;
 }
 
@@ -185,12 +186,7 @@ TEST(VelquoOutputNames, SourcesInsideTheOutputFolderAreNeverReplaced) {
 // one picture, made once, where it was first met.
 TEST(VelquoOutputNames, AFileNamedTwiceIsOnePicture) {
     const std::vector<Case> cases = {
-        {"the same path twice",
-         {{"in/x.jpg", 40}},
-         {},
-         {},
-         {"in/x.jpg", "in/x.jpg"},
-         {{"x{}.jpg", "w40"}}},
+        {"the same path twice", {{"in/x.jpg", 40}}, {}, {}, {"in/x.jpg", "in/x.jpg"}, {{"x{}.jpg", "w40"}}},
         {"a folder and then a file in it, under another spelling",
          {{"in/x.jpg", 40}, {"in/y.jpg", 60}},
          {},

@@ -28,7 +28,8 @@ struct Command {
 int WidthOf(const fs::path& path) {
     const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/stdout", path.string()});
     int width = -1, height = -1;
-    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2) return -1;
+    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
+        return -1;
     return width;
 }
 
@@ -41,7 +42,8 @@ std::map<std::string, Written> FilesIn(const fs::path& folder) {
     std::map<std::string, Written> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
         struct stat info {};
-        if (stat(entry.path().c_str(), &info) == 0) files[entry.path().filename().string()] = {info.st_ino, info.st_mtim};
+        if (stat(entry.path().c_str(), &info) == 0)
+            files[entry.path().filename().string()] = {info.st_ino, info.st_mtim};
     }
     return files;
 }
@@ -63,8 +65,8 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
         test::WriteTestJpeg(out / inOut, 1000, 640);
         const std::vector<uint8_t> inOutBytes = test::ReadBytes(out / inOut);
         const std::vector<std::string> folders = {"a", "b", "c"};
-        std::vector<std::string> args = {command.Name, "--jobs", "1", "--skip-existing", "--no-report", "--out",
-                                         out.string()};
+        std::vector<std::string> args = {command.Name,  "--jobs", "1",         "--skip-existing",
+                                         "--no-report", "--out",  out.string()};
         if (command.Name == "watermark") args.insert(args.end(), {"--mark", (dir / "mark.jpg").string()});
         for (size_t f = 0; f < folders.size(); ++f) {
             fs::create_directories(dir / folders[f]);
@@ -75,8 +77,8 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
                 // Numbered in the order named; "p0 (2)" is the source in --out, taken.
                 int number = static_cast<int>(f) + 1;
                 if (i == 0 && f >= 1) ++number;
-                expected[base + command.Suffix + (number > 1 ? " (" + std::to_string(number) + ")" : "") + ".jpg"] =
-                    width;
+                expected[base + command.Suffix + (number > 1 ? " (" + std::to_string(number) + ")" : "") +
+                         ".jpg"] = width;
             }
             args.push_back((dir / folders[f]).string());
             if (f == 0) args.push_back((out / inOut).string());  // named between the folders

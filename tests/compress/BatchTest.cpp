@@ -310,8 +310,9 @@ TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
                    {"a_Velquo压缩 (4).jpg", 4},
                    {"a_Velquo压缩_Velquo压缩.jpg", 40}};
     for (const auto& output : outputs)
-        EXPECT_EQ(QImage(QString::fromStdString(Utf8FromPath(dir / "two" / PathFromUtf8(output.name)))).width(),
-                  output.width)
+        EXPECT_EQ(
+            QImage(QString::fromStdString(Utf8FromPath(dir / "two" / PathFromUtf8(output.name)))).width(),
+            output.width)
             << output.name;
     EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
     const auto decoded =
@@ -346,9 +347,9 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
 
     std::sort(ended.begin(), ended.end());
     EXPECT_EQ(ended, (std::vector<std::pair<std::string, bool>>{{"a_Velquo压缩.jpg", false},
-                                                                 {"a_Velquo压缩.jpg", false},
-                                                                 {"a_Velquo压缩.jpg", true},
-                                                                 {"b_Velquo压缩.jpg", true}}));
+                                                                {"a_Velquo压缩.jpg", false},
+                                                                {"a_Velquo压缩.jpg", true},
+                                                                {"b_Velquo压缩.jpg", true}}));
     EXPECT_EQ(test::FileNames(dir / "out"),
               (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "图片说明.html"}));
     const auto decoded =

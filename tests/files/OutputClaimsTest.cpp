@@ -112,7 +112,8 @@ TEST(OutputPlan, NamesFollowTheList) {
         fs::create_directories(dir / folder);
         test::WriteBytes(dir / folder / "x.jpg", {static_cast<uint8_t>(folder[0])});
     }
-    const std::vector<std::string> sources = {Utf8FromPath(dir / "c" / "x.jpg"), Utf8FromPath(dir / "a" / "x.jpg"),
+    const std::vector<std::string> sources = {Utf8FromPath(dir / "c" / "x.jpg"),
+                                              Utf8FromPath(dir / "a" / "x.jpg"),
                                               Utf8FromPath(dir / "b" / "x.jpg")};
     const auto wanted = [&](size_t) { return In(out, "x_o.jpg"); };
     const OutputPlan plan(sources, wanted);
@@ -133,8 +134,10 @@ TEST(OutputPlan, EverySourceKeepsItsName) {
     test::WriteBytes(dir / "x_o (2).jpg", {2});
     test::WriteBytes(dir / "x.jpg", {3});
     const std::vector<std::string> sources = {Utf8FromPath(dir / "x.jpg"), Utf8FromPath(dir / "help line"),
-                                              Utf8FromPath(dir / "x_o.jpg"), Utf8FromPath(dir / "x_o (2).jpg")};
-    const std::optional<std::string> wanted[] = {In(dir.Path(), "x_o.jpg"), std::nullopt, In(dir.Path(), "x_o_o.jpg"),
+                                              Utf8FromPath(dir / "x_o.jpg"),
+                                              Utf8FromPath(dir / "x_o (2).jpg")};
+    const std::optional<std::string> wanted[] = {In(dir.Path(), "x_o.jpg"), std::nullopt,
+                                                 In(dir.Path(), "x_o_o.jpg"),
                                                  In(dir.Path(), "x_o (2)_o.jpg")};
     const OutputPlan plan(sources, [&](size_t i) { return wanted[i]; });
     EXPECT_EQ(plan.OutputOf(0), In(dir.Path(), "x_o (3).jpg"));
@@ -161,8 +164,11 @@ TEST(OutputPlan, AFileListedAgainIsOnePicture) {
         {"twice alike", {a, Utf8FromPath(dir / "in" / "b.jpg"), a}, {0, 1, 0}},
         {"another spelling", {a, Utf8FromPath(dir / "in" / "sub" / ".." / "." / "a.jpg")}, {0, 0}},
         {"through a link", {Utf8FromPath(dir / "via" / "a.jpg"), a}, {0, 0}},
-        {"a hard link", {Utf8FromPath(dir / "in" / "b.jpg"), Utf8FromPath(dir / "in" / "b-link.jpg")}, {0, 0}},
-        {"a missing file twice", {Utf8FromPath(dir / "gone.jpg"), a, Utf8FromPath(dir / "." / "gone.jpg")},
+        {"a hard link",
+         {Utf8FromPath(dir / "in" / "b.jpg"), Utf8FromPath(dir / "in" / "b-link.jpg")},
+         {0, 0}},
+        {"a missing file twice",
+         {Utf8FromPath(dir / "gone.jpg"), a, Utf8FromPath(dir / "." / "gone.jpg")},
          {0, 1, 0}},
         {"not the same file", {a, Utf8FromPath(dir / "in" / "A.jpg")}, {0, 1}},
     };

@@ -18,15 +18,15 @@ TEST(FoldCase, NamesThatDifferOnlyInLetterCaseFoldAlike) {
     } cases[] = {
         {"X_Velquo压缩.JPG", "x_velquo压缩.jpg"},
         {"ÉTÉ.jpg", "été.jpg"},
-        {"ΣΟΦΊΑ ς σ", "σοφία σ σ"},       // final sigma folds like the others
-        {"STRAẞE", "straße"},             // capital sharp s (status S), not "ss" (status F)
-        {"\u212A\u2126\u212B", "kωå"},    // Kelvin, Ohm and Ångström signs
+        {"ΣΟΦΊΑ ς σ", "σοφία σ σ"},     // final sigma folds like the others
+        {"STRAẞE", "straße"},           // capital sharp s (status S), not "ss" (status F)
+        {"\u212A\u2126\u212B", "kωå"},  // Kelvin, Ohm and Ångström signs
         {"ДОМ", "дом"},
-        {"ＡＢＣ", "ａｂｃ"},              // full-width letters
-        {"\U00010400", "\U00010428"},     // Deseret, beyond the first plane
-        {"\uAB70", "\u13A0"},             // Cherokee folds to its capitals
-        {"İ", "İ"},                       // its folding is full or Turkic only: none here
-        {"ǅ", "ǆ"},                       // title case
+        {"ＡＢＣ", "ａｂｃ"},          // full-width letters
+        {"\U00010400", "\U00010428"},  // Deseret, beyond the first plane
+        {"\uAB70", "\u13A0"},          // Cherokee folds to its capitals
+        {"İ", "İ"},                    // its folding is full or Turkic only: none here
+        {"ǅ", "ǆ"},                    // title case
         {"ß", "ß"},
         {"图片说明 (2).jpg", "图片说明 (2).jpg"},
     };
@@ -37,11 +37,11 @@ TEST(FoldCase, BytesThatAreNoUtf8StayAsTheyAre) {
     const struct {
         std::string text, folded;
     } cases[] = {
-        {"A\xFF" "B", "a\xFF" "b"},
-        {"\xC3", "\xC3"},                     // cut short
-        {"\xC3\x89\xC3", "\xC3\xA9\xC3"},     // É, then a cut one
-        {"\xC0\x81", "\xC0\x81"},             // overlong "A"
-        {"\xED\xA0\x80X", "\xED\xA0\x80x"},   // a surrogate
+        {"A\xFFZ", "a\xFFz"},
+        {"\xC3", "\xC3"},                          // cut short
+        {"\xC3\x89\xC3", "\xC3\xA9\xC3"},          // É, then a cut one
+        {"\xC0\x81", "\xC0\x81"},                  // overlong "A"
+        {"\xED\xA0\x80X", "\xED\xA0\x80x"},        // a surrogate
         {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},  // beyond U+10FFFF
         {std::string("N\0M", 3), std::string("n\0m", 3)},
     };

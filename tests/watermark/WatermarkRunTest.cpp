@@ -280,7 +280,8 @@ TEST_F(WatermarkRunTest, AFileListedTwiceIsWatermarkedOnce) {
     ASSERT_TRUE(Run());
     EXPECT_EQ(pictures, 2);
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / "out")) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+        names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"a_Velquo水印.png", "b_Velquo水印.png", "图片说明.html"}));
     EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 3));
 }

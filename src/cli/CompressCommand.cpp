@@ -84,7 +84,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
 
     ImageList list(ListKind::Compress);
     AddChosenFiles(list, toDoPaths, {});
-    MakeOutputFolders(pictures, settings.OutputDir);
+    MakeOutputFolders(toDo, settings.OutputDir);
 
     QueuedMainThread mainThread;
     ConsoleDialogs dialogs;

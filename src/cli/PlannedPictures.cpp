@@ -1,7 +1,11 @@
 #include "cli/PlannedPictures.h"
 
+#include <filesystem>
+#include <set>
+
 #include "cli/RunTally.h"
 #include "files/OutputPlan.h"
+#include "files/Paths.h"
 
 namespace velquo {
 
@@ -25,6 +29,15 @@ std::vector<PlannedPicture> PicturesToDo(const std::vector<PlannedPicture>& plan
     for (const PlannedPicture& picture : planned)
         if (!tally.SkipIfThere(skipExisting, picture.Path, picture.OutputPath)) toDo.push_back(picture);
     return toDo;
+}
+
+void MakeOutputFolders(const std::vector<PlannedPicture>& pictures, const std::string& outputFolder) {
+    std::set<std::string> made = {outputFolder};
+    for (const PlannedPicture& picture : pictures) {
+        if (!made.insert(picture.OutputFolder).second) continue;
+        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
+        std::filesystem::create_directories(PathFromUtf8(picture.OutputFolder), ignored);
+    }
 }
 
 }  // namespace velquo

@@ -30,4 +30,9 @@ std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictu
 std::vector<PlannedPicture> PicturesToDo(const std::vector<PlannedPicture>& planned, bool skipExisting,
                                          RunTally& tally);
 
+// Makes the folders below outputFolder (which is there already) that the pictures' outputs go to,
+// before any picture needs one. A folder that cannot be made fails its pictures later, with the
+// reason.
+void MakeOutputFolders(const std::vector<PlannedPicture>& pictures, const std::string& outputFolder);
+
 }  // namespace velquo

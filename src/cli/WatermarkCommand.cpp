@@ -72,8 +72,9 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     const int total = static_cast<int>(planned.size());
     RunTally tally(total, results, "watermarked", folder);
 
+    const std::vector<PlannedPicture> toDo = PicturesToDo(planned, scale.SkipExisting, tally);
     std::vector<WatermarkItem> items;
-    for (const PlannedPicture& picture : PicturesToDo(planned, scale.SkipExisting, tally))
+    for (const PlannedPicture& picture : toDo)
         items.push_back({picture.Path, picture.OutputFolder, picture.OutputPath});
     tally.StartProgress();
     if (total == 0) {
@@ -92,7 +93,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return tally.Finish(signals);
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
-    MakeOutputFolders(pictures, settings->OutputFolder);
+    MakeOutputFolders(toDo, settings->OutputFolder);
 
     WatermarkSettings picture;
     picture.WatermarkPath = settings->WatermarkPath;

@@ -96,6 +96,9 @@ void RunCase(const Command& command, const Case& c) {
         const int width = WidthOf(out / name);
         found[name] = width > 0 ? "w" + std::to_string(width * 100 / command.Percent) : "not a picture";
     }
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.is_directory() && fs::is_empty(entry.path()))
+            found[fs::relative(entry.path(), out).string() + "/"] = "an empty folder";
     std::map<std::string, std::string> expected;
     for (const auto& [name, what] : c.after) expected[Named(name, command)] = what;
     EXPECT_EQ(found, expected) << run.Errors;

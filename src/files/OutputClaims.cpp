@@ -9,25 +9,39 @@ namespace velquo {
 
 namespace fs = std::filesystem;
 
-OutputClaims::OutputClaims(const std::vector<std::string>& sourcePaths) {
+OutputClaims::OutputClaims() {
+    std::error_code error;
+    workingFolder_ = fs::current_path(error);
+}
+
+OutputClaims::OutputClaims(const std::vector<std::string>& sourcePaths) : OutputClaims() {
     for (const std::string& source : sourcePaths) {
         const fs::path path = PathFromUtf8(source);
-        std::error_code error;
-        if (!fs::is_regular_file(path, error)) continue;
-        if (const std::optional<FileIdentity> identity = IdentityOf(path)) sources_.insert(*identity);
-        sourceNames_.insert(NameKey(path));
+        if (const std::optional<FileIdentity> identity = IdentityOf(path)) KeepSource(path, *identity);
     }
+}
+
+void OutputClaims::KeepSource(const fs::path& path, const FileIdentity& identity) {
+    sources_.insert(identity);
+    sourceNames_.insert(NameKey(path));
 }
 
 std::string OutputClaims::NameKey(const fs::path& path) {
     std::error_code error;
-    fs::path normal = fs::weakly_canonical(path, error);
-    if (error) normal = fs::absolute(path, error).lexically_normal();
-    return FoldCase(Utf8FromPath(normal));
+    fs::path absolute = path.is_absolute() ? path : workingFolder_ / path;
+    if (absolute.filename().empty() || absolute.filename() == "." || absolute.filename() == "..")
+        absolute = absolute.lexically_normal().parent_path();  // a folder's own name, not its last "."
+    const fs::path folder = absolute.parent_path();
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) {
+        fs::path resolved = fs::weakly_canonical(folder, error);
+        if (error) resolved = folder;
+        known = folders_.emplace(folder, FoldCase(Utf8FromPath(resolved / ""))).first;
+    }
+    return known->second + FoldCase(Utf8FromPath(absolute.filename()));
 }
 
-bool OutputClaims::Taken(const fs::path& path) const {
-    const std::string key = NameKey(path);
+bool OutputClaims::Taken(const fs::path& path, const std::string& key) const {
     if (claimed_.count(key) != 0 || sourceNames_.count(key) != 0) return true;
     if (sources_.empty()) return false;
     const std::optional<FileIdentity> identity = IdentityOf(path);
@@ -36,8 +50,12 @@ bool OutputClaims::Taken(const fs::path& path) const {
 
 std::string OutputClaims::Claim(const std::string& wantedPath) {
     std::string path = wantedPath;
-    for (int n = 2; Taken(PathFromUtf8(path)); ++n) path = NumberedPath(wantedPath, n);
-    claimed_.insert(NameKey(PathFromUtf8(path)));
+    std::string key = NameKey(PathFromUtf8(path));
+    for (int n = 2; Taken(PathFromUtf8(path), key); ++n) {
+        path = NumberedPath(wantedPath, n);
+        key = NameKey(PathFromUtf8(path));
+    }
+    claimed_.insert(std::move(key));
     return path;
 }
 

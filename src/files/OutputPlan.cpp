@@ -17,9 +17,8 @@ namespace {
 // that differ only in case are two files, and on one that ignores it they share an identity.
 using SourceKey = std::variant<FileIdentity, std::string>;
 
-SourceKey KeyOf(const std::string& source) {
-    const fs::path path = PathFromUtf8(source);
-    if (const std::optional<FileIdentity> identity = IdentityOf(path)) return *identity;
+SourceKey KeyOf(const fs::path& path, const std::optional<FileIdentity>& identity) {
+    if (identity) return *identity;
     std::error_code error;
     fs::path normal = fs::weakly_canonical(path, error);
     if (error) normal = fs::absolute(path, error).lexically_normal();
@@ -29,13 +28,20 @@ SourceKey KeyOf(const std::string& source) {
 }  // namespace
 
 OutputPlan::OutputPlan(const std::vector<std::string>& sources,
-                       const std::function<std::optional<std::string>(size_t listing)>& wantedOutput)
-    : claims_(sources) {
+                       const std::function<std::optional<std::string>(size_t listing)>& wantedOutput) {
     outputs_.reserve(sources.size());
     first_.reserve(sources.size());
+    std::vector<SourceKey> keys;
+    keys.reserve(sources.size());
+    for (const std::string& source : sources) {
+        const fs::path path = PathFromUtf8(source);
+        const std::optional<FileIdentity> identity = IdentityOf(path);
+        if (identity) claims_.KeepSource(path, *identity);
+        keys.push_back(KeyOf(path, identity));
+    }
     std::map<SourceKey, size_t> firstOf;
     for (size_t i = 0; i < sources.size(); ++i) {
-        const size_t first = firstOf.emplace(KeyOf(sources[i]), i).first->second;
+        const size_t first = firstOf.emplace(std::move(keys[i]), i).first->second;
         first_.push_back(first);
         if (first != i) {
             std::optional<std::string> same = outputs_[first];

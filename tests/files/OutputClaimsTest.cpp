@@ -33,7 +33,7 @@ TEST(NumberedPath, GoesBeforeTheExtensionOfTheFileName) {
 TEST(OutputClaims, ALaterClaimOfTheSameNameIsNumbered) {
     test::TempDir dir;
     const std::string out = Utf8FromPath(dir / "a_x.jpg");
-    OutputClaims claims({});
+    OutputClaims claims;
     EXPECT_EQ(claims.Claim(out), out);
     EXPECT_EQ(claims.Claim(out), Utf8FromPath(dir / "a_x (2).jpg"));
     EXPECT_EQ(claims.Claim(out), Utf8FromPath(dir / "a_x (3).jpg"));
@@ -83,7 +83,7 @@ TEST(OutputClaims, NamesEqualButForLetterCaseAreOneClaim) {
         {{"图片.jpg", "图片.JPG"}, {"图片.jpg", "图片 (2).JPG"}},
     };
     for (const auto& c : cases) {
-        OutputClaims claims({});
+        OutputClaims claims;
         for (size_t i = 0; i < c.wanted.size(); ++i)
             EXPECT_EQ(claims.Claim(at(c.wanted[i].c_str())), at(c.claimed[i].c_str())) << c.wanted[i];
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "text/CaseFolding.h"
 
 #ifdef VELQUO_HAVE_ICU
@@ -46,6 +48,22 @@ TEST(FoldCase, BytesThatAreNoUtf8StayAsTheyAre) {
         {std::string("N\0M", 3), std::string("n\0m", 3)},
     };
     for (const auto& c : cases) EXPECT_EQ(FoldCase(c.text), c.folded);
+}
+
+// Whatever bytes a name holds: folding never reads past them, and a folded name folds to itself.
+TEST(FoldCase, AnyBytesFoldOnceAndForAll) {
+    uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    // Lead bytes, continuation bytes and ASCII letters, so that valid, cut and overlong sequences
+    // all occur.
+    const uint8_t pieces[] = {0x41, 0x5A, 0x61, 0x80, 0x8F, 0xBF, 0xC2, 0xC3, 0xCE, 0xD0,
+                              0xE1, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0x00, 0x9E};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(next() % 13, '\0');
+        for (char& c : text) c = static_cast<char>(pieces[(next() >> 8) % std::size(pieces)]);
+        const std::string folded = FoldCase(text);
+        ASSERT_EQ(FoldCase(folded), folded) << testing::PrintToString(text);
+    }
 }
 
 TEST(SimpleCaseFold, EveryCodePointAsIcuFoldsIt) {

@@ -17,7 +17,8 @@ struct FileIdentity {
 };
 
 // The identity of the file at path, links followed; nothing when no file is there or it cannot
-// be looked at.
+// be looked at (FileIdentity_posix.cpp: device and inode; FileIdentity_windows.cpp: volume serial
+// number and file index).
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
 }  // namespace velquo

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "compress/BatchSettings.h"
 #include "compress/BatchWorkers.h"
@@ -62,6 +64,10 @@ struct ContinuousBatch {
     const std::atomic<bool>* StopRequested = nullptr;
     // The folder, ending with a separator, for a source's output; when empty, the batch's folder.
     std::function<std::string(const std::string& sourcePath)> OutputDirOf;
+    // The outputs the caller has planned (see OutputPlan), one for each line of the list from the
+    // top; when there is not one for each line, the batch plans them itself, in the folders
+    // OutputDirOf gives.
+    std::vector<std::string> OutputPaths;
     bool WriteReport = true;
 };
 
@@ -110,7 +116,7 @@ private:
     void WorkerDone(MyThread& worker);
     void Finish();
     void FocusLastEntry();
-    void ClaimOutputs(std::vector<CompressJob>& jobsTopDown);
+    void PlanOutputs(std::vector<CompressJob>& jobsTopDown);
     void SortOutcome();
 
     ImageList& list_;

@@ -92,6 +92,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
 // be read. A file listed twice keeps both its lines, but only its first line's worker writes.
 void CompressBatch::PlanOutputs(std::vector<CompressJob>& jobsTopDown) {
     sourcesTopDown_.clear();
+    repeatsTopDown_.clear();
     for (const CompressJob& job : jobsTopDown) sourcesTopDown_.push_back(job.SourcePath);
     if (continuous_ && continuous_->OutputPaths.size() == jobsTopDown.size()) {
         for (size_t i = 0; i < jobsTopDown.size(); ++i)
@@ -104,6 +105,27 @@ void CompressBatch::PlanOutputs(std::vector<CompressJob>& jobsTopDown) {
     for (size_t i = 0; i < jobsTopDown.size(); ++i) {
         jobsTopDown[i].OutputPath = *plan.OutputOf(i);
         jobsTopDown[i].Repeat = plan.IsRepeat(i);
+        if (plan.IsRepeat(i)) repeatsTopDown_.emplace_back(i, plan.FirstListing(i));
+    }
+}
+
+// A repeated line writes nothing of its own: it fares as its first line did, so a picture that
+// failed is never counted as written under its second line.
+void CompressBatch::CarryOutcomeToRepeats() {
+    for (const auto& [repeat, first] : repeatsTopDown_) {
+        const std::string& firstSource = sourcesTopDown_[first];
+        const std::string& repeatSource = sourcesTopDown_[repeat];
+        const auto failed =
+            std::find_if(outcome_.Failed.begin(), outcome_.Failed.end(),
+                         [&](const PictureFailure& f) { return f.SourcePath == firstSource; });
+        if (failed != outcome_.Failed.end()) {
+            PictureFailure again = *failed;
+            again.SourcePath = repeatSource;
+            outcome_.Failed.push_back(std::move(again));
+        } else if (std::find(outcome_.Damaged.begin(), outcome_.Damaged.end(), firstSource) !=
+                   outcome_.Damaged.end()) {
+            outcome_.Damaged.push_back(repeatSource);
+        }
     }
 }
 
@@ -126,6 +148,7 @@ void CompressBatch::Finish() {
         if (events_.ButtonsEnabled) events_.ButtonsEnabled(true);
         list_.Clear();
         services_.pump.Pause(30);
+        CarryOutcomeToRepeats();
         SortOutcome();
         const int written = TotalCount() - static_cast<int>(outcome_.Failed.size());
         if (!continuous_ || continuous_->WriteReport)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compress/BatchSettings.h"
@@ -117,6 +118,7 @@ private:
     void Finish();
     void FocusLastEntry();
     void PlanOutputs(std::vector<CompressJob>& jobsTopDown);
+    void CarryOutcomeToRepeats();
     void SortOutcome();
 
     ImageList& list_;
@@ -130,6 +132,8 @@ private:
     std::exception_ptr finishError_;
     JobOutcome outcome_;
     std::vector<std::string> sourcesTopDown_;
+    // For each line from the top that repeats a file listed above it, that first line.
+    std::vector<std::pair<size_t, size_t>> repeatsTopDown_;
 };
 
 // Runs the hooks of a started batch on a queue-driven main thread until the batch is over, then

@@ -357,6 +357,31 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
     EXPECT_NE(decoded.Output.find("共4张图片处理成功"), std::string::npos);
 }
 
+// A repeated line fares as its first line did: a file that fails fails under both its lines, and
+// neither counts as written.
+TEST(CompressBatch, AFileListedTwiceThatFailsFailsUnderBothLines) {
+    test::TempDir dir;
+    fs::create_directories(dir / "in");
+    WriteFileAtomically(dir / "in" / "good.jpg", EncodeJpeg(test::TestPattern(40, 30, 1), {90, false}));
+    test::WriteBytes(dir / "in" / "bad.jpg", {'t', 'e', 'x', 't'});
+    const std::vector<std::string> listed = {Utf8FromPath(dir / "in" / "bad.jpg"),
+                                             Utf8FromPath(dir / "in" / "good.jpg"),
+                                             Utf8FromPath(dir / "in" / "." / "bad.jpg")};
+
+    QueuedMainThread mainThread;
+    WindowWithBatch window(mainThread);
+    AddChosenFiles(window.list, listed, {});
+    ASSERT_TRUE(window.batch.Button1Click(ControlsFor(dir / "out")));
+    WaitForBatch(window.batch, mainThread);
+
+    std::vector<std::string> failed;
+    for (const PictureFailure& failure : window.batch.Outcome().Failed) failed.push_back(failure.SourcePath);
+    EXPECT_EQ(failed, (std::vector<std::string>{listed[0], listed[2]}));
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
+    EXPECT_NE(decoded.Output.find("共1张图片处理成功"), std::string::npos) << decoded.Output;
+}
+
 // Threads refused in the first group, in a later one, and for a whole group: each such picture
 // fails with the system's reason, and the batch still ends, reports and lets the list go.
 TEST(CompressBatch, PicturesWhoseThreadIsRefusedFailAndTheBatchEnds) {

@@ -17,7 +17,10 @@ struct CompressJob {
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
     bool RenderToSrgb = false;  // render tagged pictures into sRGB and write no profile
-    SizeBudget Budget{};        // off unless MaxBytes is set
+    // An earlier entry of the batch names the same file: that entry's worker makes the picture,
+    // into the same OutputPath, and this one writes nothing.
+    bool Repeat = false;
+    SizeBudget Budget{};  // off unless MaxBytes is set
 };
 
 }  // namespace velquo

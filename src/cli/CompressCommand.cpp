@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Arguments.h"
+#include "cli/BudgetOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
@@ -53,11 +54,12 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed =
-        ParseCommandArguments(args, {"--percent", "--pixels", "--quality", "--out"});
+    const ParsedArguments parsed = ParseCommandArguments(
+        args, {"--percent", "--pixels", "--quality", "--out", "--max-size", "--min-quality"});
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
+    settings.Budget = ReadBudgetOptions(parsed);
     ResultsFile results(scale.ResultsFile);
 
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
@@ -99,7 +101,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
             if (worker.Damaged()) tally.Warned(source, DamagedWords);
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Budget());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

@@ -46,11 +46,16 @@ const char* const CompressHelpText =
     "usage: velquo compress [OPTION]... --out DIR PATH...\n"
     "Scales JPEG, BMP and PNG pictures and saves them into DIR as baseline JPEG files, keeping their\n"
     "EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "With --max-size each output gets the highest quality up to Q that fits, its metadata counted;\n"
+    "when not even --min-quality fits, the picture is made smaller until it fits.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
     "  --percent N  scale to N per cent of the size (default 50)\n"
     "  --pixels N  scale so that the longer side has N pixels\n"
-    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
+    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n"
+    "  --max-size SIZE  make each output at most SIZE: 200K, 1.5M or bytes (K = 1024 bytes, M = 1024K)\n"
+    "  --min-quality Q  the lowest quality --max-size may choose, 1 to 100 (default 40)\n"  //
+    VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =
     "usage: velquo watermark --mark FILE [OPTION]... --out DIR PATH...\n"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "compress/SizeBudget.h"
+
 namespace velquo {
 
 // What one compression worker is given, copied into it at creation; it reads nothing else.
@@ -18,6 +20,7 @@ struct CompressJob {
     // An earlier entry of the batch names the same file: that entry's worker makes the picture,
     // into the same OutputPath, and this one writes nothing.
     bool Repeat = false;
+    SizeBudget Budget{};  // off unless MaxBytes is set
 };
 
 }  // namespace velquo

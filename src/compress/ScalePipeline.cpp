@@ -184,18 +184,27 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
     return CompressPicture(MemoryByteSource(bytes), quality, sizeMode, sizeValue, path, profiles, notes);
 }
 
+ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
+    HeldBytes held = Hold(source);
+    ColourPlan colour = PlanColour(held.Bytes, profiles);
+    ScaledPicture scaled;
+    int y = 0;
+    Scale(
+        source, held, sizeMode, sizeValue, path, colour,
+        [&](int width, int height) {
+            scaled.Pixels = Raster(width, height);
+            return
+                [&](const uint32_t* row) { std::copy_n(row, scaled.Pixels.Width, scaled.Pixels.Row(y++)); };
+        },
+        notes);
+    scaled.CarriedProfile = std::move(colour.CarriedProfile);
+    return scaled;
+}
+
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles) {
-    const MemoryByteSource source(bytes);
-    HeldBytes held = Hold(source);
-    const ColourPlan colour = PlanColour(held.Bytes, profiles);
-    Raster target;
-    int y = 0;
-    Scale(source, held, sizeMode, sizeValue, path, colour, [&](int width, int height) {
-        target = Raster(width, height);
-        return [&](const uint32_t* row) { std::copy_n(row, target.Width, target.Row(y++)); };
-    });
-    return target;
+    return ScaleForEncoding(MemoryByteSource(bytes), sizeMode, sizeValue, path, profiles).Pixels;
 }
 
 }  // namespace velquo

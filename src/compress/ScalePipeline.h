@@ -56,6 +56,21 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
 
+// A picture scaled to its target, held whole to be encoded more than once, with the profile its
+// output carries.
+struct ScaledPicture {
+    Raster Pixels;
+    std::vector<uint8_t> CarriedProfile;
+};
+
+// The rows CompressPicture would encode, from the same decoding, averaging and colour steps, held
+// in a raster; it throws as CompressPicture does. EncodeJpeg of the result at a quality gives
+// CompressPicture's bytes at that quality.
+ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path = DefaultScalingPath(),
+                               ProfileHandling profiles = ProfileHandling::Carry,
+                               DecodeNotes* notes = nullptr);
+
 // The same picture scaled but not encoded (for measuring the paths against each other).
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles = ProfileHandling::Carry);

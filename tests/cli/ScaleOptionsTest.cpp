@@ -215,7 +215,7 @@ TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
                                              "--null",    "--skip-existing", "--results FILE", "--no-report",
                                              "--srgb",    "--help",          "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
-        {"compress", {"--percent N", "--pixels N", "--quality Q"}},
+        {"compress", {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q"}},
         {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
     };
     for (const auto& [command, options] : own) {

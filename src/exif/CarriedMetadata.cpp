@@ -1,0 +1,30 @@
+#include "exif/CarriedMetadata.h"
+
+#include "exif/ImgData.h"
+#include "exif/JpegImage.h"
+
+namespace velquo {
+
+CarriedMetadata::CarriedMetadata(const std::string& sourcePath) noexcept {
+    try {
+        auto data = std::make_unique<TimgData>(255);
+        if (data->ReadMetadata(sourcePath) && data->ExifPresent()) data_ = std::move(data);
+    } catch (...) {
+        // Nothing is carried from a source whose sections cannot be read.
+    }
+}
+
+CarriedMetadata::~CarriedMetadata() = default;
+
+std::vector<uint8_t> CarriedMetadata::Apply(const std::vector<uint8_t>& encoded) {
+    if (!data_) return encoded;
+    const std::optional<JpegFrameSize> size = ReadJpegFrameSize(encoded);
+    if (!size) return encoded;
+    try {
+        return data_->RewrittenJpeg(JpegImage{encoded, size->Width, size->Height}, true);
+    } catch (const std::exception&) {
+        return encoded;
+    }
+}
+
+}  // namespace velquo

@@ -62,7 +62,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
 
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
-        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
+        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive, scale.Formats);
     const int total = static_cast<int>(pictures.size());
     const std::string& folder = settings.OutputFolder;
     RunTally tally(total, results, "compressed", folder);

@@ -15,8 +15,11 @@ constexpr size_t MaxCarriedProfileBytes = size_t{255} * 65519;
 }  // namespace
 
 ColourPlan PlanColour(std::span<const uint8_t> picture, ProfileHandling handling) {
+    return PlanColour(ReadEmbeddedProfile(picture), handling);
+}
+
+ColourPlan PlanColour(EmbeddedProfile profile, ProfileHandling handling) {
     ColourPlan plan;
-    EmbeddedProfile profile = ReadEmbeddedProfile(picture);
     if (profile.Bytes.empty()) return plan;
 
     const ProfileSpace space = ProfileTransform::SpaceOf(profile.Bytes);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/DecodeNotes.h"
+#include "imaging/IccProfileReader.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 
@@ -37,6 +38,8 @@ struct ColourPlan {
 
 // The plan for the picture in bytes. Never throws for damaged profile data.
 ColourPlan PlanColour(std::span<const uint8_t> picture, ProfileHandling handling);
+// The plan for a profile already read from its picture.
+ColourPlan PlanColour(EmbeddedProfile profile, ProfileHandling handling);
 
 // DecodeImage, with the plan's rendering applied to the pixels (alpha kept as stored).
 Raster DecodeImageInColour(std::span<const uint8_t> picture, const ColourPlan& plan,

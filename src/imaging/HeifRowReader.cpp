@@ -29,8 +29,11 @@ void InitialiseLibheif() {
 }
 
 [[noreturn]] void Fail(const heif_error& error) {
-    throw ImagingError(Status::GenericError,
-                       std::string("HEIF: ") + (error.message != nullptr ? error.message : "unreadable"));
+    // libheif's messages may end with a line break or hold several lines; one line is told.
+    std::string reason = error.message != nullptr && *error.message != '\0' ? error.message : "unreadable";
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    throw ImagingError(Status::GenericError, "HEIF: " + reason);
 }
 
 void Check(const heif_error& error) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "imaging/ProfileTransform.h"
@@ -81,7 +82,9 @@ size_t WebpRowReader::WholePictureBytes() const {
 
 void WebpRowReader::Decode() {
     ticket_ = DecodeMemoryBudget::Ticket(DecodeMemoryBudget::Shared(), WholePictureBytes());
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    pixels_.reset(new (std::nothrow) uint32_t[count]);
+    if (!pixels_) throw ImagingError(Status::OutOfMemory);
     // Bytes B, G, R, A in memory: one 0xAARRGGBB word per pixel on the machines this runs on.
     if (animated_) {
         WebPAnimDecoderOptions options;
@@ -96,16 +99,16 @@ void WebpRowReader::Decode() {
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || canvas == nullptr)
             Fail("the first frame cannot be decoded");
-        std::memcpy(pixels_.data(), canvas, pixels_.size() * 4);
+        std::memcpy(pixels_.get(), canvas, count * 4);
         return;
     }
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) Fail("no decoder");
     config.output.colorspace = MODE_BGRA;
     config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(pixels_.data());
+    config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(pixels_.get());
     config.output.u.RGBA.stride = width_ * 4;
-    config.output.u.RGBA.size = pixels_.size() * 4;
+    config.output.u.RGBA.size = count * 4;
     const VP8StatusCode status = WebPDecode(bytes_.data(), bytes_.size(), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) Fail(StatusWords(status));
@@ -113,8 +116,15 @@ void WebpRowReader::Decode() {
 
 void WebpRowReader::ReadRow(uint32_t* row) {
     if (rowsRead_ >= height_) throw ImagingError(Status::GenericError);
-    if (pixels_.empty()) Decode();
-    std::copy_n(pixels_.data() + static_cast<size_t>(rowsRead_) * static_cast<size_t>(width_), width_, row);
+    if (!pixels_) {
+        try {
+            Decode();
+        } catch (...) {
+            pixels_.reset();  // no half-decoded picture is ever served
+            throw;
+        }
+    }
+    std::copy_n(pixels_.get() + static_cast<size_t>(rowsRead_) * static_cast<size_t>(width_), width_, row);
     ++rowsRead_;
 }
 

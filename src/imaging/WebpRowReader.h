@@ -49,7 +49,9 @@ private:
     std::span<const uint8_t> bytes_;
     DecodeMemoryBudget::Ticket ticket_;  // released after the pixels, declared before them
     std::unique_ptr<Session> session_;
-    std::vector<uint32_t> pixels_;  // the decoded picture, once decoded
+    // The decoded picture, once decoded; left uninitialised, so that memory is only taken up as
+    // libwebp writes rows, and a stream that fails early costs no more than what it held.
+    std::unique_ptr<uint32_t[]> pixels_;
     int width_ = 0;
     int height_ = 0;
     bool animated_ = false;

@@ -270,6 +270,8 @@ TEST(NewerFormats, DamagedFilesFailWithTheirReason) {
         ASSERT_NE(line, std::string::npos) << run.Errors;
         const std::string text = run.Errors.substr(line, run.Errors.find('\n', line) - line);
         EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+        // The reason is told on the picture's own line, with its status.
+        EXPECT_NE(text.find("(GenericError)"), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(dir / "out" / (fs::path(c.Name).stem().string() + "_Velquo压缩.jpg")));
     }
     EXPECT_TRUE(fs::exists(dir / "out" / "camera_Velquo压缩.jpg"));

@@ -169,7 +169,10 @@ void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t 
             ScaleRowsOf(*held.Heif, sizeMode, sizeValue, sinks);
             if (notes && held.Heif->Damaged()) notes->Damaged = true;
             return;
-        case ImageFormat::Tiff: ScaleRowsOf(*held.Tiff, sizeMode, sizeValue, sinks); return;
+        case ImageFormat::Tiff:
+            if (colour.CmykRows) held.Tiff->RenderCmykThrough(colour.CmykRows);
+            ScaleRowsOf(*held.Tiff, sizeMode, sizeValue, sinks);
+            return;
         case ImageFormat::WebP: ScaleRowsOf(*held.Webp, sizeMode, sizeValue, sinks); return;
         default: break;
     }

@@ -13,7 +13,7 @@
 // one decode within the decoders' allowance. At the source's own size nothing is averaged and the
 // pixels are those the decoder gives.
 //
-// Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
+// Colour (ColourPlan): a CMYK JPEG or TIFF with a profile is rendered by the decoder's row step; other
 // renderings run on the target rows, after the averaging; an RGB profile that is kept goes into
 // the encoder's stream.
 

@@ -3,6 +3,7 @@
 #include "imaging/IccProfileReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
+#include "imaging/TiffRowReader.h"
 #include "imaging/WholeRaster.h"
 
 namespace velquo {
@@ -63,6 +64,10 @@ Raster DecodeImageInColour(std::span<const uint8_t> picture, const ColourPlan& p
         reader.RenderCmykThrough(plan.CmykRows);
         raster = ReadWholeRaster(reader);
         if (notes && reader.Warnings() > 0) notes->Damaged = true;
+    } else if (plan.CmykRows && SniffImageFormat(picture) == ImageFormat::Tiff) {
+        TiffRowReader reader(picture);
+        reader.RenderCmykThrough(plan.CmykRows);
+        raster = ReadWholeRaster(reader);
     } else {
         raster = DecodeImage(picture, notes);
     }

@@ -28,7 +28,7 @@ enum class ProfileHandling {
 struct ColourPlan {
     std::vector<uint8_t> CarriedProfile;               // written into the output when not empty
     std::shared_ptr<const ProfileTransform> ArgbRows;  // over the decoded 0xAARRGGBB rows, in place
-    std::shared_ptr<const ProfileTransform> CmykRows;  // over a JPEG decoder's CMYK rows
+    std::shared_ptr<const ProfileTransform> CmykRows;  // over a JPEG or TIFF decoder's CMYK rows
 
     // Applies ArgbRows, if any, to a row in place.
     void RenderRow(uint32_t* row, int width) const {

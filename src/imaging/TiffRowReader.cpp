@@ -180,7 +180,44 @@ size_t TiffRowReader::WholePictureBytes() const {
     return rowBytes * static_cast<size_t>(bandRows_) + static_cast<size_t>(strip);
 }
 
+void TiffRowReader::RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform) {
+    TIFF* tiff = session_->Tiff;
+    uint16_t photometric = 0, inks = INKSET_CMYK, bits = 0, samples = 0, planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    if (started_ || !transform || photometric != PHOTOMETRIC_SEPARATED || inks != INKSET_CMYK || bits != 8 ||
+        samples < 4 || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tiff))
+        return;
+    cmykTransform_ = std::move(transform);
+    samplesPerPixel_ = samples;
+}
+
+// Scanlines of ink read as stored and rendered through the profile, row by row; any samples
+// beyond the four inks (alpha, spot colours) are left out.
+void TiffRowReader::ReadCmykBand(int firstRow, int rows, uint32_t* into) {
+    Session& s = *session_;
+    std::vector<uint8_t> line(static_cast<size_t>(TIFFScanlineSize64(s.Tiff)));
+    std::vector<uint8_t> inks(static_cast<size_t>(storedWidth_) * 4);
+    for (int y = 0; y < rows; ++y) {
+        s.Message.clear();
+        if (TIFFReadScanline(s.Tiff, line.data(), static_cast<uint32_t>(firstRow + y), 0) < 0) Fail(nullptr);
+        if (line.size() < static_cast<size_t>(storedWidth_) * samplesPerPixel_)
+            Fail("a scanline is too short");
+        for (int x = 0; x < storedWidth_; ++x)
+            std::copy_n(line.data() + static_cast<size_t>(x) * samplesPerPixel_, 4,
+                        inks.data() + size_t(x) * 4);
+        cmykTransform_->Apply(inks.data(), into + static_cast<size_t>(y) * storedWidth_, storedWidth_);
+    }
+}
+
 void TiffRowReader::ReadBand(int firstRow, int rows, uint32_t* into) {
+    if (cmykTransform_) {
+        ReadCmykBand(firstRow, rows, into);
+        return;
+    }
     Session& s = *session_;
     s.Image.row_offset = firstRow;
     s.Image.col_offset = 0;

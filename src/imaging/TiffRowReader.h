@@ -2,7 +2,7 @@
 // A TIFF picture (its first image) taken through libtiff, a band of rows at a time: a strip or a
 // row of tiles is decoded when the rows need it, so a large TIFF is never held whole. Every kind
 // libtiff's RGBA reader takes comes out as 0xAARRGGBB rows with straight alpha: bilevel, grey,
-// palette, RGB, YCbCr, CMYK (by the plain conversion), Lab, 1 to 16 bits a sample. A picture the
+// palette, RGB, YCbCr, CMYK, Lab, 1 to 16 bits a sample. A picture the
 // header turns (Orientation other than 1) is decoded whole, within the decoders' memory
 // allowance, and turned upright, as TIFF readers show it.
 
@@ -15,6 +15,7 @@
 #include "imaging/ByteSource.h"
 #include "imaging/DecodeMemoryBudget.h"
 #include "imaging/IccProfileReader.h"
+#include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -54,12 +55,18 @@ public:
     // The ICC profile tag's bytes, with the samples it describes (none when absent).
     EmbeddedProfile Profile() const;
 
+    // Renders an 8-bit CMYK picture through its profile's transform (made for plain CMYK rows)
+    // instead of libtiff's plain conversion; call before the first row. Other pictures, and CMYK
+    // ones stored in planes or tiles, ignore it.
+    void RenderCmykThrough(std::shared_ptr<const ProfileTransform> transform);
+
     struct Session;  // libtiff's state; defined in the source file
 
 private:
     void Open(const ByteSource& source);
     void CheckStripSizes() const;
     void ReadBand(int firstRow, int rows, uint32_t* into);
+    void ReadCmykBand(int firstRow, int rows, uint32_t* into);
     [[noreturn]] void Fail(const char* what) const;
 
     std::unique_ptr<ByteSource> ownSource_;  // for a file in memory
@@ -76,6 +83,8 @@ private:
     int bandCount_ = 0;
     int rowsRead_ = 0;
     bool started_ = false;
+    std::shared_ptr<const ProfileTransform> cmykTransform_;  // set for CMYK rendered through a profile
+    int samplesPerPixel_ = 0;
 };
 
 }  // namespace velquo

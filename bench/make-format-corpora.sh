@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes bench/corpus-formats/{heic,avif,webp,tiff} from every fifth photograph of bench/corpus by
-# size (ten photographs of 1.3 to 18 megapixels, 71 megapixels in all), each written by its
+# size up to 7 megapixels (six photographs of 1.3 to 4.1 megapixels, 21.8 in all: encoding HEVC
+# and AV1 takes minutes a picture on this machine), each written by its
 # format's own tool as a phone, a browser or a scanner would: heif-enc (HEVC, quality 80, and AV1,
 # quality 70), cwebp (quality 85) and Pillow's deflate TIFF (libtiff; strips of 8 KiB or so).
 # Needs bench/make-corpus.sh first, libheif-examples, webp and Pillow.
@@ -13,8 +14,8 @@ import os
 from PIL import Image
 sizes = sorted((Image.open(os.path.join("corpus", f)).size, f) for f in os.listdir("corpus"))
 by_pixels = sorted(sizes, key=lambda s: (s[0][0] * s[0][1], s[1]))
-for index, (_, name) in enumerate(by_pixels):
-    if index % 5 == 0:
+for index, ((width, height), name) in enumerate(by_pixels):
+    if index % 5 == 0 and width * height <= 7_000_000:
         print(name)
 PY
   stem=${name%.*}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes bench/corpus-formats/{heic,avif,webp,tiff} from every fifth photograph of bench/corpus by
-# size up to 7 megapixels (six photographs of 1.3 to 4.1 megapixels, 21.8 in all: encoding HEVC
+# size up to 7 megapixels (seven photographs of 1.3 to 6.2 megapixels, 26.2 in all: encoding HEVC
 # and AV1 takes minutes a picture on this machine), each written by its
 # format's own tool as a phone, a browser or a scanner would: heif-enc (HEVC, quality 80, and AV1,
 # quality 70), cwebp (quality 85) and Pillow's deflate TIFF (libtiff; strips of 8 KiB or so).

@@ -130,6 +130,8 @@ HeldBytes Hold(const ByteSource& source) {
     if (held.Bytes.empty()) {
         if (held.Format == ImageFormat::Png)
             held.Owned = ReadPngHead(source);
+        else if (held.Format == ImageFormat::WebP)
+            held.Owned = ReadWebpFile(source);
         else if (!held.Bmp && !held.Heif && !held.Tiff)
             held.Owned = ReadAllBytes(source);
         held.Bytes = held.Owned;

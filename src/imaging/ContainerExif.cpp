@@ -17,7 +17,7 @@ std::vector<uint8_t> ReadContainerExif(const ByteSource& source) noexcept {
                 return block;
             }
             case ImageFormat::WebP: {
-                const std::vector<uint8_t> bytes = ReadAllBytes(source);
+                const std::vector<uint8_t> bytes = ReadWebpFile(source);
                 return WebpRowReader(bytes).Exif();
             }
             default: break;

@@ -167,7 +167,7 @@ EmbeddedProfile ReadEmbeddedProfile(const ByteSource& source) {
             case ImageFormat::Heif: return HeifRowReader(source).Profile();
             case ImageFormat::Tiff: return TiffRowReader(source).Profile();
             case ImageFormat::WebP: {
-                const std::vector<uint8_t> bytes = ReadAllBytes(source);
+                const std::vector<uint8_t> bytes = ReadWebpFile(source);
                 return WebpRowReader(bytes).Profile();
             }
             case ImageFormat::Png: return ReadPngProfile(ReadPngHead(source));

@@ -50,6 +50,20 @@ std::span<const uint8_t> Chunk(WebPDemuxer* demux, const char* name) {
 
 }  // namespace
 
+std::vector<uint8_t> ReadWebpFile(const ByteSource& source) {
+    const std::vector<uint8_t> header = ReadBytes(source, 0, 8);
+    if (header.size() < 8) return header;
+    // "RIFF", then the count of the bytes after these eight.
+    const uint64_t counted = uint64_t{header[4]} | uint64_t{header[5]} << 8 | uint64_t{header[6]} << 16 |
+                             uint64_t{header[7]} << 24;
+    const uint64_t size = std::min(source.Size(), counted + 8);
+    try {
+        return ReadBytes(source, 0, static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw ImagingError(Status::OutOfMemory);
+    }
+}
+
 WebpRowReader::WebpRowReader(std::span<const uint8_t> bytes)
     : bytes_(bytes), session_(std::make_unique<Session>()) {
     const WebPData data{bytes.data(), bytes.size()};

@@ -9,10 +9,15 @@
 #include <span>
 #include <vector>
 
+#include "imaging/ByteSource.h"
 #include "imaging/DecodeMemoryBudget.h"
 #include "imaging/IccProfileReader.h"
 
 namespace velquo {
+
+// The bytes of the WebP file in source that its RIFF header counts, and no more: whatever follows
+// them is no part of the picture, however large the file. OutOfMemory when there is no room.
+std::vector<uint8_t> ReadWebpFile(const ByteSource& source);
 
 class WebpRowReader {
 public:

@@ -13,6 +13,7 @@
 #include "imaging/Orientation.h"
 #include "imaging/Status.h"
 #include "imaging/TiffRowReader.h"
+#include "imaging/WebpRowReader.h"
 #include "support/NewerFormatFiles.h"
 #include "support/TestSupport.h"
 
@@ -210,6 +211,23 @@ TEST(HeifPrimaryItemIsTransformed, FindsTheRotationBoxOfThePrimaryImage) {
     // Cut anywhere, the probe answers without failing.
     for (size_t size = 0; size < turned.size(); size += 7)
         HeifPrimaryItemIsTransformed(MemoryByteSource(std::span(turned).first(size)));
+}
+
+// A WebP is read as far as its RIFF header counts: bytes after it (a file padded or grown) are
+// neither read nor decoded.
+TEST(WebpRowReader, ReadsOnlyTheBytesItsHeaderCounts) {
+    test::TempDir dir;
+    if (!test::MakeCameraJpeg(dir / "camera.jpg", 1) || !test::MakeWebp(dir / "camera.webp", dir / "camera.jpg"))
+        GTEST_SKIP() << "cwebp, exiftool or Python with Pillow is missing";
+    const Bytes whole = test::ReadBytes(dir / "camera.webp");
+    Bytes padded = whole;
+    padded.resize(whole.size() + (size_t{1} << 20), 0xAB);
+    EXPECT_EQ(ReadWebpFile(MemoryByteSource(padded)), whole);
+    EXPECT_EQ(DecodeImage(padded).Pixels, DecodeImage(whole).Pixels);
+    // A header counting more than the file holds reads what there is.
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    EXPECT_EQ(ReadWebpFile(MemoryByteSource(cut)), cut);
+    EXPECT_EQ(StatusOf([&] { DecodeImage(cut); }), Status::GenericError);
 }
 
 }  // namespace

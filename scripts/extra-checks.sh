@@ -22,6 +22,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_exif_scan fuzz_exif_block fuzz_decode fuzz_scale \
   fuzz_icc_profile fuzz_edition_tag fuzz_list_lines fuzz_heif fuzz_webp fuzz_tiff
 
+# Leaks inside system libraries (not Velquo's) that the fuzzers reach; each is named there.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 shared_jpegs=../shared/fixtures/exif
 system_profiles=/usr/share/color/icc  # Debian's profiles (colord-data, icc-profiles-free, libgs-common)
 for run in "${runs[@]}"; do

@@ -24,11 +24,16 @@ using Check = std::function<void(std::span<const uint8_t>)>;
 // Each folder of seeds or regressions with the check its fuzzer applies.
 const std::map<std::string, Check>& Checks() {
     static const std::map<std::string, Check> checks = {
-        {"jpeg", fuzz::DecodeAnything},      {"png", fuzz::DecodeAnything},
-        {"bmp", fuzz::DecodeAnything},       {"decode", fuzz::DecodeAnything},
-        {"scale", fuzz::ScaleAnything},      {"edition-tag", fuzz::ReadEditionTag},
-        {"list-lines", fuzz::RenumberLines}, {"scan", fuzz::ScanUpdateAndRewrite},
-        {"heif", fuzz::CheckNewerFormat<HeifRowReader>}, {"webp", fuzz::CheckNewerFormat<WebpRowReader>},
+        {"jpeg", fuzz::DecodeAnything},
+        {"png", fuzz::DecodeAnything},
+        {"bmp", fuzz::DecodeAnything},
+        {"decode", fuzz::DecodeAnything},
+        {"scale", fuzz::ScaleAnything},
+        {"edition-tag", fuzz::ReadEditionTag},
+        {"list-lines", fuzz::RenumberLines},
+        {"scan", fuzz::ScanUpdateAndRewrite},
+        {"heif", fuzz::CheckNewerFormat<HeifRowReader>},
+        {"webp", fuzz::CheckNewerFormat<WebpRowReader>},
         {"tiff", fuzz::CheckNewerFormat<TiffRowReader>},
     };
     return checks;

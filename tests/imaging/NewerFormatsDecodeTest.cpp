@@ -217,7 +217,8 @@ TEST(HeifPrimaryItemIsTransformed, FindsTheRotationBoxOfThePrimaryImage) {
 // neither read nor decoded.
 TEST(WebpRowReader, ReadsOnlyTheBytesItsHeaderCounts) {
     test::TempDir dir;
-    if (!test::MakeCameraJpeg(dir / "camera.jpg", 1) || !test::MakeWebp(dir / "camera.webp", dir / "camera.jpg"))
+    if (!test::MakeCameraJpeg(dir / "camera.jpg", 1) ||
+        !test::MakeWebp(dir / "camera.webp", dir / "camera.jpg"))
         GTEST_SKIP() << "cwebp, exiftool or Python with Pillow is missing";
     const Bytes whole = test::ReadBytes(dir / "camera.webp");
     Bytes padded = whole;

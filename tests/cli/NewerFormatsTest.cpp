@@ -193,6 +193,15 @@ TEST(NewerFormats, FoldersGiveThemWhenFormatsSaySo) {
     EXPECT_EQ(test::FileNames(dir / "named"),
               (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "c_Velquo压缩.jpg"}));
 
+    // The same for the subfolders of --recursive.
+    fs::create_directories(in / "sub");
+    fs::copy_file(in / "a.heic", in / "sub" / "e.heic");
+    run = test::RunVelquo({"compress", "--no-report", "--recursive", "--formats", "heif", "--out",
+                           (dir / "tree").string(), in.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(test::FileNames(dir / "tree"), (std::set<std::string>{"a_Velquo压缩.jpg", "sub"}));
+    EXPECT_EQ(test::FileNames(dir / "tree" / "sub"), (std::set<std::string>{"e_Velquo压缩.jpg"}));
+
     test::WriteBytes(dir / "list", [&] {
         const std::string text = (in / "a.heic").string() + "\n" + (in / "b.webp").string() + "\n";
         return std::vector<uint8_t>(text.begin(), text.end());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "imaging/CodedPixels.h"
 #include "imaging/HeifTransforms.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
@@ -130,8 +131,10 @@ void HeifRowReader::Open(const ByteSource& source) {
     if (width_ <= 0 || height_ <= 0) throw ImagingError(Status::GenericError, "HEIF: the image has no size");
     CheckRasterBudget(width_, height_);
     // The stored size too: cropping may hide most of a huge coded picture.
-    CheckRasterBudget(heif_image_handle_get_ispe_width(s.Handle),
-                      heif_image_handle_get_ispe_height(s.Handle));
+    const int storedWidth = heif_image_handle_get_ispe_width(s.Handle);
+    const int storedHeight = heif_image_handle_get_ispe_height(s.Handle);
+    CheckRasterBudget(storedWidth, storedHeight);
+    CheckCodedPixels("HEIF", std::max(width_, storedWidth), std::max(height_, storedHeight), source.Size());
     s.HasAlpha = heif_image_handle_has_alpha_channel(s.Handle) != 0;
     s.Premultiplied = s.HasAlpha && heif_image_handle_is_premultiplied_alpha(s.Handle) != 0;
 }

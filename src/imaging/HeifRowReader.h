@@ -19,8 +19,9 @@ namespace velquo {
 class HeifRowReader {
 public:
     // Reads the container's boxes from source, which must outlive the reader, with libheif's limits
-    // set first. Throws ImagingError: GenericError with libheif's reason for a file it refuses,
-    // OutOfMemory for a size beyond the raster budget, Win32Error for a file that cannot be read.
+    // set first. Throws ImagingError: GenericError with libheif's reason for a file it refuses or
+    // one whose bytes cannot hold the size it claims (CheckCodedPixels), OutOfMemory for a size
+    // beyond the raster budget, Win32Error for a file that cannot be read.
     explicit HeifRowReader(const ByteSource& source);
     // The same for a file in memory, which must outlive the reader.
     explicit HeifRowReader(std::span<const uint8_t> bytes);

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "imaging/CodedPixels.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 #include "imaging/Status.h"
@@ -77,6 +78,7 @@ WebpRowReader::WebpRowReader(std::span<const uint8_t> bytes)
     height_ = static_cast<int>(WebPDemuxGetI(session_->Demux, WEBP_FF_CANVAS_HEIGHT));
     if (width_ <= 0 || height_ <= 0) Fail("the picture has no size");
     CheckRasterBudget(width_, height_);
+    CheckCodedPixels("WebP", width_, height_, bytes.size());
     animated_ = (WebPDemuxGetI(session_->Demux, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG) != 0;
     if (!animated_) {
         WebPBitstreamFeatures features;

@@ -22,7 +22,8 @@ std::vector<uint8_t> ReadWebpFile(const ByteSource& source);
 class WebpRowReader {
 public:
     // Reads the chunks of the WebP file in bytes, which must outlive the reader. Throws
-    // ImagingError: GenericError with the reason for a file libwebp refuses or one cut short,
+    // ImagingError: GenericError with the reason for a file libwebp refuses, one cut short or one
+    // whose bytes cannot hold the size it claims (CheckCodedPixels),
     // OutOfMemory for a size beyond the raster budget.
     explicit WebpRowReader(std::span<const uint8_t> bytes);
     ~WebpRowReader();

@@ -7,6 +7,7 @@
 
 #include "compress/ScalePipeline.h"
 #include "exif/ExifOrientation.h"
+#include "imaging/CodedPixels.h"
 #include "imaging/HeifRowReader.h"
 #include "imaging/HeifTransforms.h"
 #include "imaging/ImageDecoder.h"
@@ -185,7 +186,10 @@ TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
     const struct {
         uint32_t Width, Height;
         Status Expected;
-    } cases[] = {{100000, 100000, Status::GenericError}, {20000, 20000, Status::OutOfMemory}};
+    } cases[] = {{100000, 100000, Status::GenericError},  // libheif's side limit
+                 {20000, 20000, Status::OutOfMemory},     // the raster budget
+                 {16383, 16383, Status::GenericError}};   // within both, but not in 4 KB of file
+    ASSERT_LT(whole.size(), size_t{16383} * 16383 / MaxPixelsPerFileByte);
     for (const auto& c : cases) {
         Bytes claimed = whole;
         for (int i = 0; i < 4; ++i) {
@@ -211,6 +215,31 @@ TEST(HeifPrimaryItemIsTransformed, FindsTheRotationBoxOfThePrimaryImage) {
     // Cut anywhere, the probe answers without failing.
     for (size_t size = 0; size < turned.size(); size += 7)
         HeifPrimaryItemIsTransformed(MemoryByteSource(std::span(turned).first(size)));
+}
+
+// A lossless WebP whose header claims the largest canvas the format has, 16383 x 16383, is refused
+// before libwebp allocates it: a few hundred bytes cannot hold it.
+TEST(WebpRowReader, AHeaderClaimingMoreThanItsBytesHoldFailsAtOnce) {
+    test::TempDir dir;
+    VELQUO_REQUIRE_PROGRAM("cwebp");
+    test::WriteBytes(dir / "small.ppm", test::ToPpm(test::TestPattern(16, 12)));
+    const auto made = test::RunProgram(
+        {"cwebp", "-quiet", "-lossless", (dir / "small.ppm").string(), "-o", (dir / "small.webp").string()});
+    ASSERT_EQ(made.ExitCode, 0) << made.Errors;
+    Bytes claimed = test::ReadBytes(dir / "small.webp");
+    ASSERT_TRUE(std::equal(claimed.begin() + 12, claimed.begin() + 16, "VP8L"));
+    const uint32_t sides = 16382u | 16382u << 14;  // width - 1 and height - 1, 14 bits each
+    for (int i = 0; i < 4; ++i)
+        claimed[21 + static_cast<size_t>(i)] = static_cast<uint8_t>(
+            (claimed[21 + static_cast<size_t>(i)] & (i == 3 ? 0xF0 : 0)) | sides >> (8 * i));
+    try {
+        DecodeImage(claimed);
+        ADD_FAILURE() << "a canvas of 268 megapixels in " << claimed.size() << " bytes passed";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.status(), Status::GenericError);
+        EXPECT_NE(std::string(error.what()).find("cannot hold 16383 x 16383 pixels"), std::string::npos)
+            << error.what();
+    }
 }
 
 // A WebP is read as far as its RIFF header counts: bytes after it (a file padded or grown) are

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "imaging/CodedPixels.h"
-#include "imaging/HeifTransforms.h"
+#include "imaging/HeifContainer.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 #include "imaging/Status.h"
@@ -135,6 +135,14 @@ void HeifRowReader::Open(const ByteSource& source) {
     const int storedHeight = heif_image_handle_get_ispe_height(s.Handle);
     CheckRasterBudget(storedWidth, storedHeight);
     CheckCodedPixels("HEIF", std::max(width_, storedWidth), std::max(height_, storedHeight), source.Size());
+    // A grid's or overlay's canvas is allocated as its own data declares, whatever 'ispe' says.
+    container_ = ReadHeifContainerFacts(source);
+    if (container_.CanvasWidth != 0 || container_.CanvasHeight != 0) {
+        CheckRasterBudget(static_cast<int64_t>(container_.CanvasWidth),
+                          static_cast<int64_t>(container_.CanvasHeight));
+        CheckCodedPixels("HEIF", static_cast<int64_t>(container_.CanvasWidth),
+                         static_cast<int64_t>(container_.CanvasHeight), source.Size());
+    }
     s.HasAlpha = heif_image_handle_has_alpha_channel(s.Handle) != 0;
     s.Premultiplied = s.HasAlpha && heif_image_handle_is_premultiplied_alpha(s.Handle) != 0;
 }
@@ -216,7 +224,7 @@ std::vector<uint8_t> HeifRowReader::Exif() const {
 }
 
 bool HeifRowReader::ContainerTransforms() const {
-    return HeifPrimaryItemIsTransformed(*session_->Source);
+    return container_.PrimaryTransformed;
 }
 
 }  // namespace velquo

@@ -12,6 +12,7 @@
 
 #include "imaging/ByteSource.h"
 #include "imaging/DecodeMemoryBudget.h"
+#include "imaging/HeifContainer.h"
 #include "imaging/IccProfileReader.h"
 
 namespace velquo {
@@ -67,6 +68,7 @@ private:
     int height_ = 0;
     int rowsRead_ = 0;
     bool damaged_ = false;
+    HeifContainerFacts container_;
 };
 
 }  // namespace velquo

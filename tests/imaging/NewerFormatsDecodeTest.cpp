@@ -8,13 +8,14 @@
 #include "compress/ScalePipeline.h"
 #include "exif/ExifOrientation.h"
 #include "imaging/CodedPixels.h"
+#include "imaging/HeifContainer.h"
 #include "imaging/HeifRowReader.h"
-#include "imaging/HeifTransforms.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/Orientation.h"
 #include "imaging/Status.h"
 #include "imaging/TiffRowReader.h"
 #include "imaging/WebpRowReader.h"
+#include "imaging/WholeRaster.h"
 #include "support/NewerFormatFiles.h"
 #include "support/TestSupport.h"
 
@@ -201,20 +202,44 @@ TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
     }
 }
 
+// What the fuzzer found: a grid whose own data declares a canvas of 810 megapixels behind an 'ispe'
+// of 24 x 16 (libheif 1.15 allocated it, 2.4 GB, before reading a tile), and an AVIF whose AV1 data
+// is empty.
+TEST(HeifRowReader, TheFuzzersFindingsFailBeforeTheyCost) {
+    const fs::path regressions = fs::path(VELQUO_SOURCE_DIR) / "fuzz/regressions/heif";
+    const struct {
+        const char* Name;
+        Status Expected;
+    } cases[] = {{"grid-canvas-claim.heic", Status::OutOfMemory}, {"dav1d-leak.avif", Status::GenericError}};
+    for (const auto& c : cases) {
+        const Bytes bytes = test::ReadBytes(regressions / c.Name);
+        EXPECT_EQ(StatusOf([&] {
+                      HeifRowReader reader(bytes);
+                      Raster whole = ReadWholeRaster(reader);
+                  }),
+                  c.Expected)
+            << c.Name;
+    }
+    const HeifContainerFacts grid =
+        ReadHeifContainerFacts(MemoryByteSource(test::ReadBytes(regressions / "grid-canvas-claim.heic")));
+    EXPECT_EQ(grid.CanvasWidth, 26725u);
+    EXPECT_EQ(grid.CanvasHeight, 30317u);
+}
+
 // The probe for a container's own turn finds the 'irot' the test adds and nothing in heif-enc's file.
-TEST(HeifPrimaryItemIsTransformed, FindsTheRotationBoxOfThePrimaryImage) {
+TEST(HeifContainerFacts, FindTheRotationBoxOfThePrimaryImage) {
     test::TempDir dir;
     if (!test::MakeTurnedHeic(dir / "turned.heic", dir.Path()))
         GTEST_SKIP() << "heif-enc or Pillow is missing";
     const Bytes turned = test::ReadBytes(dir / "turned.heic");
     const Bytes plain = test::ReadBytes(dir / "turned-plain.heic");
-    EXPECT_TRUE(HeifPrimaryItemIsTransformed(MemoryByteSource(turned)));
-    EXPECT_FALSE(HeifPrimaryItemIsTransformed(MemoryByteSource(plain)));
+    EXPECT_TRUE(ReadHeifContainerFacts(MemoryByteSource(turned)).PrimaryTransformed);
+    EXPECT_FALSE(ReadHeifContainerFacts(MemoryByteSource(plain)).PrimaryTransformed);
     EXPECT_EQ(HeifRowReader(turned).Width(), test::ShownWidth);
     EXPECT_EQ(HeifRowReader(plain).Width(), test::ShownHeight);
     // Cut anywhere, the probe answers without failing.
     for (size_t size = 0; size < turned.size(); size += 7)
-        HeifPrimaryItemIsTransformed(MemoryByteSource(std::span(turned).first(size)));
+        ReadHeifContainerFacts(MemoryByteSource(std::span(turned).first(size)));
 }
 
 // A lossless WebP whose header claims the largest canvas the format has, 16383 x 16383, is refused

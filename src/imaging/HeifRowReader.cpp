@@ -17,9 +17,10 @@ namespace velquo {
 
 namespace {
 
-// libheif refuses a side at or beyond this before it allocates anything; the raster budget then
-// decides on the area. Far beyond any real picture's side, it keeps libheif's own sums small.
-constexpr int MaxHeifSide = 1 << 16;
+// libheif refuses a side at or beyond this before it allocates anything: its own default, set
+// here so that no build of the library with another one changes it. The raster budget and the
+// pixels the file can hold (CheckCodedPixels) then decide on the area.
+constexpr int MaxHeifSide = 32768;
 
 // EXIF beyond this cannot go into a JPEG's APP1 segment anyway.
 constexpr size_t MaxExifBytes = size_t{1} << 20;

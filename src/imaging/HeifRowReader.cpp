@@ -17,10 +17,11 @@ namespace velquo {
 
 namespace {
 
-// libheif refuses a side at or beyond this before it allocates anything: its own default, set
-// here so that no build of the library with another one changes it. The raster budget and the
-// pixels the file can hold (CheckCodedPixels) then decide on the area.
-constexpr int MaxHeifSide = 32768;
+// libheif refuses a side at or beyond this before it allocates anything: the image's own size, and
+// the canvas a grid or an overlay declares, however libheif has read it from damaged data. Sides up
+// to 16384 keep any canvas within the raster budget (16384 x 16384 is MaxRasterPixels); a HEIF of
+// a longer side is refused, though its area would fit. Phones' largest (200 MP) are 16320 wide.
+constexpr int MaxHeifSide = 16385;
 
 // EXIF beyond this cannot go into a JPEG's APP1 segment anyway.
 constexpr size_t MaxExifBytes = size_t{1} << 20;

@@ -172,8 +172,8 @@ TEST(TiffRowReader, HeadersThatClaimTooMuchFailBeforeTheyCost) {
     EXPECT_EQ(small.At(3, 3), 0xFF000000u);
 }
 
-// A HEIC whose 'ispe' box claims a size beyond libheif's side limit or beyond the raster budget
-// fails from its header.
+// A HEIC whose 'ispe' box claims a side beyond libheif's limit, or more pixels than its bytes can
+// hold, fails from its header.
 TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
     test::TempDir dir;
     if (!test::MakeCameraJpeg(dir / "camera.jpg", 1) ||
@@ -188,9 +188,9 @@ TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
         uint32_t Width, Height;
         Status Expected;
     } cases[] = {{100000, 100000, Status::GenericError},  // libheif's side limit
-                 {20000, 20000, Status::OutOfMemory},     // the raster budget
-                 {16383, 16383, Status::GenericError}};   // within both, but not in 4 KB of file
-    ASSERT_LT(whole.size(), size_t{16383} * 16383 / MaxPixelsPerFileByte);
+                 {20000, 20000, Status::GenericError},    // the same, set to keep canvases in the budget
+                 {16384, 16384, Status::GenericError}};   // within both, but not in 4 KB of file
+    ASSERT_LT(whole.size(), size_t{16384} * 16384 / MaxPixelsPerFileByte);  // 4 KB
     for (const auto& c : cases) {
         Bytes claimed = whole;
         for (int i = 0; i < 4; ++i) {
@@ -203,14 +203,17 @@ TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
 }
 
 // What the fuzzer found: a grid whose own data declares a canvas of 810 megapixels behind an 'ispe'
-// of 24 x 16 (libheif 1.15 allocated it, 2.4 GB, before reading a tile), and an AVIF whose AV1 data
+// of 24 x 16 (libheif 1.15 allocated it, 2.4 GB, before reading a tile); an overlay whose 'iloc'
+// libheif reads into a canvas of 2.1 GB (held to libheif's side limit now); an AVIF whose AV1 data
 // is empty.
 TEST(HeifRowReader, TheFuzzersFindingsFailBeforeTheyCost) {
     const fs::path regressions = fs::path(VELQUO_SOURCE_DIR) / "fuzz/regressions/heif";
     const struct {
         const char* Name;
         Status Expected;
-    } cases[] = {{"grid-canvas-claim.heic", Status::OutOfMemory}, {"dav1d-leak.avif", Status::GenericError}};
+    } cases[] = {{"grid-canvas-claim.heic", Status::OutOfMemory},
+                 {"overlay-canvas-claim.heic", Status::GenericError},
+                 {"dav1d-leak.avif", Status::GenericError}};
     for (const auto& c : cases) {
         const Bytes bytes = test::ReadBytes(regressions / c.Name);
         EXPECT_EQ(StatusOf([&] {

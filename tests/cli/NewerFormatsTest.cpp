@@ -95,15 +95,17 @@ TEST(NewerFormats, CameraPicturesComeOutUprightWithTheirExifAndNewSize) {
     }
 }
 
-// The WebP's RGB profile is carried byte for byte, as a JPEG's is; --srgb renders it instead.
-TEST(NewerFormats, WebpAndTiffProfilesFollowTheColourRules) {
+// An RGB profile in a HEIC's 'colr' box, a WebP's ICCP chunk or a TIFF's tag is carried byte for
+// byte, as a JPEG's is; --srgb renders it instead.
+TEST(NewerFormats, ProfilesFollowTheColourRules) {
     const std::vector<uint8_t> profile = test::ReadProfileOrSkip(test::AdobeRgbProfilePath);
     if (profile.empty()) GTEST_SKIP() << "Debian's Adobe RGB profile is missing";
     test::TempDir dir;
-    const fs::path webp = dir / "camera.webp", tiff = dir / "scan.tiff";
-    VELQUO_REQUIRE_MADE(WebpFromCamera(webp, dir.Path()));
+    const fs::path heic = dir / "camera.heic", webp = dir / "camera.webp", tiff = dir / "scan.tiff";
+    VELQUO_REQUIRE_MADE(WebpFromCamera(webp, dir.Path()));  // its camera JPEG carries the profile
+    VELQUO_REQUIRE_MADE(test::MakeHeif(heic, dir / "camera.jpg"));
     VELQUO_REQUIRE_MADE(test::MakeTiff(tiff, dir.Path(), 6, test::AdobeRgbProfilePath));
-    for (const fs::path& source : {webp, tiff}) {
+    for (const fs::path& source : {heic, webp, tiff}) {
         SCOPED_TRACE(source.filename().string());
         const fs::path carried = Compress(source, dir / ("carried-" + source.extension().string().substr(1)));
         EXPECT_EQ(test::RunProgram({"exiftool", "-b", "-ICC_Profile", carried.string()}).Output,

@@ -64,7 +64,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
 
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
-        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
+        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive, scale.Formats);
     const std::vector<PlannedPicture> planned = PlanPictures(pictures, CompressOutputPath);
     const int total = static_cast<int>(planned.size());
     const std::string& folder = settings.OutputFolder;

@@ -9,7 +9,7 @@ namespace velquo {
 
 // What one compression worker is given, copied into it at creation; it reads nothing else.
 struct CompressJob {
-    std::string SourcePath;  // UTF-8 full path of a JPEG, BMP or PNG file
+    std::string SourcePath;  // UTF-8 full path of a picture file
     std::string OutputDir;   // output folder, ending with a path separator
     int32_t JpegQuality = 90;
     uint8_t SizeMode = 1;  // 1: SizeValue is a percentage; 2: the longer side in pixels; else keep size

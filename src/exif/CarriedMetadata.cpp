@@ -2,13 +2,19 @@
 
 #include "exif/ImgData.h"
 #include "exif/JpegImage.h"
+#include "files/Paths.h"
+#include "imaging/ByteSource.h"
+#include "imaging/ContainerExif.h"
 
 namespace velquo {
 
 CarriedMetadata::CarriedMetadata(const std::string& sourcePath) noexcept {
     try {
         auto data = std::make_unique<TimgData>(255);
-        if (data->ReadMetadata(sourcePath) && data->ExifPresent()) data_ = std::move(data);
+        bool read = data->ReadMetadata(sourcePath);
+        // HEIF, AVIF and WebP keep their EXIF in a box or chunk of their own.
+        if (!read) read = data->TakeExifBlock(ReadContainerExif(FileByteSource(PathFromUtf8(sourcePath))));
+        if (read && data->ExifPresent()) data_ = std::move(data);
     } catch (...) {
         // Nothing is carried from a source whose sections cannot be read.
     }

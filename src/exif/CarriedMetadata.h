@@ -1,6 +1,7 @@
 #pragma once
-// The metadata a JPEG source hands on to its compressed output, read from the source once: its
-// EXIF, IPTC and comment sections, carried only when it has EXIF. CopyExif puts them into an
+// The metadata a source hands on to its compressed output, read from the source once: a JPEG's
+// EXIF, IPTC and comment sections, or the EXIF a HEIF, AVIF or WebP holds, carried only when there
+// is EXIF. CopyExif puts them into an
 // output on disk; an output still in memory (a candidate of the size budget) takes them here, so
 // that the bytes counted are the bytes written.
 

@@ -1,14 +1,15 @@
 #include "cli/CompressCommand.h"
 
 #include <cstdio>
-#include <map>
 
 #include "cli/Arguments.h"
+#include "cli/BudgetOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
+#include "cli/PlannedPictures.h"
 #include "cli/RunTally.h"
 #include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
@@ -53,28 +54,28 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed =
-        ParseCommandArguments(args, {"--percent", "--pixels", "--quality", "--out"});
+    const ParsedArguments parsed = ParseCommandArguments(
+        args, {"--percent", "--pixels", "--quality", "--out", "--max-size", "--min-quality"});
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
+    settings.Budget = ReadBudgetOptions(parsed);
     ResultsFile results(scale.ResultsFile);
 
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
-        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
-    const int total = static_cast<int>(pictures.size());
+        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive, scale.Formats);
+    const std::vector<PlannedPicture> planned = PlanPictures(pictures, CompressOutputPath);
+    const int total = static_cast<int>(planned.size());
     const std::string& folder = settings.OutputFolder;
     RunTally tally(total, results, "compressed", folder);
 
-    // The pictures to do, each with the folder for its output.
-    std::vector<std::string> toDo;
-    std::map<std::string, std::string> outputDirOf;
-    for (const SourcePicture& picture : pictures) {
-        const std::string output = CompressOutputPath(picture.Path, picture.OutputFolder);
-        if (tally.SkipIfThere(scale.SkipExisting, picture.Path, output)) continue;
-        toDo.push_back(picture.Path);
-        outputDirOf.emplace(picture.Path, picture.OutputFolder);
+    const std::vector<PlannedPicture> toDo = PicturesToDo(planned, scale.SkipExisting, tally);
+    std::vector<std::string> toDoPaths;
+    std::vector<std::string> outputs;
+    for (const PlannedPicture& picture : toDo) {
+        toDoPaths.push_back(picture.Path);
+        outputs.push_back(picture.OutputPath);
     }
     tally.StartProgress();
     if (total == 0) {
@@ -84,8 +85,8 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     if (toDo.empty()) return tally.Finish(signals);
 
     ImageList list(ListKind::Compress);
-    AddChosenFiles(list, toDo, {});
-    MakeOutputFolders(pictures, settings.OutputDir);
+    AddChosenFiles(list, toDoPaths, {});
+    MakeOutputFolders(toDo, settings.OutputDir);
 
     QueuedMainThread mainThread;
     ConsoleDialogs dialogs;
@@ -100,7 +101,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
             if (worker.Damaged()) tally.Warned(source, DamagedWords);
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Budget());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},
@@ -108,10 +109,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     ContinuousBatch pool;
     pool.Jobs = scale.Jobs;
     pool.StopRequested = &signals.Requested();
-    pool.OutputDirOf = [&outputDirOf, &settings](const std::string& source) {
-        const auto found = outputDirOf.find(source);
-        return found == outputDirOf.end() ? settings.OutputDir : found->second;
-    };
+    pool.OutputPaths = std::move(outputs);
     pool.WriteReport = !scale.NoReport;
     batch.RunAsContinuousPool(std::move(pool));
 

@@ -4,19 +4,33 @@ namespace velquo {
 
 // Every option stands on a line of its own, "  --option ARG  description", so that the manual page
 // can be checked against these texts.
-#define VELQUO_SCALE_OPTIONS                                                                              \
-    "  --jobs N  pictures at work at once (default: one per core)\n"                                      \
-    "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"    \
-    "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                      \
-    "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                \
-    "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"      \
-    "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n" \
-    "  --no-report  leave out the report \"图片说明.html\"\n"                                         \
-    "  --srgb  render pictures that carry a colour profile into sRGB and write no profile\n"              \
-    "  --help  show this help and exit\n"                                                                 \
+#define VELQUO_SCALE_OPTIONS                                                                                \
+    "  --jobs N  pictures at work at once (default: one per core)\n"                                        \
+    "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"      \
+    "  --formats LIST  what a folder contributes, e.g. jpg,png,heic (default jpg,bmp); known: jpg, jpeg,\n" \
+    "      bmp, png, heic, heif, avif, webp, tif, tiff\n"                                                   \
+    "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                        \
+    "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                  \
+    "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"        \
+    "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n"   \
+    "  --no-report  leave out the report \"图片说明.html\"\n"                                           \
+    "  --srgb  render pictures that carry a colour profile into sRGB and write no profile\n"                \
+    "  --help  show this help and exit\n"                                                                   \
     "  --version  show the version number and exit\n"
 
+#define VELQUO_OUTPUT_NAMES                                                                             \
+    "\n"                                                                                                \
+    "Output names are decided before any picture starts, in the order the pictures are named: a\n"      \
+    "name taken already in the run or held by one of its sources, in any letter case, gets \" (2)\",\n" \
+    "\" (3)\" ... before its extension, and a file named twice is done once. So the same PATHs give\n"  \
+    "the same names, and --skip-existing finds each picture's own output.\n"                            \
+    "Separate runs do not see each other's names: runs that share an --out folder must not hold\n"      \
+    "pictures whose outputs would share a name (x.jpg in two folders, X.jpg and x.jpg, and for\n"       \
+    "compress x.jpg and x.bmp). Give each run a folder of its own (--out OUT/1, --out OUT/2, ...)\n"    \
+    "or cut the work by folder, one run per folder with --recursive.\n"
+
 #define VELQUO_EXIT_CODES                                                              \
+    VELQUO_OUTPUT_NAMES                                                                \
     "\n"                                                                               \
     "Exit status: 0 every picture written or skipped, 1 some failed, 2 usage error,\n" \
     "130 stopped by SIGINT, 143 stopped by SIGTERM (a second signal ends at once).\n"
@@ -33,18 +47,25 @@ const char* const UsageText =
 
 const char* const CompressHelpText =
     "usage: velquo compress [OPTION]... --out DIR PATH...\n"
-    "Scales JPEG, BMP and PNG pictures and saves them into DIR as baseline JPEG files, keeping their\n"
-    "EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "Scales JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF pictures and saves them into DIR as baseline\n"
+    "JPEG files, keeping their EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP\n"
+    "files directly in it (or those --formats names).\n"
+    "With --max-size each output gets the highest quality up to Q that fits, its metadata counted;\n"
+    "when not even --min-quality fits, the picture is made smaller until it fits.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
     "  --percent N  scale to N per cent of the size (default 50)\n"
     "  --pixels N  scale so that the longer side has N pixels\n"
-    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
+    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n"
+    "  --max-size SIZE  make each output at most SIZE: 200K, 1.5M or bytes (K = 1024 bytes, M = 1024K)\n"
+    "  --min-quality Q  the lowest quality --max-size may choose, 1 to 100 (default 40)\n"  //
+    VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =
     "usage: velquo watermark --mark FILE [OPTION]... --out DIR PATH...\n"
-    "Draws the picture FILE onto JPEG, BMP and PNG pictures and saves them into DIR as JPEG files.\n"
-    "A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "Draws the picture FILE onto JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF pictures and saves\n"
+    "them into DIR as JPEG files. A PATH that is a folder adds the JPEG and BMP files directly in it\n"
+    "(or those --formats names).\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
     "  --mark FILE  the watermark picture (required)\n"
@@ -54,5 +75,6 @@ const char* const WatermarkHelpText =
 
 #undef VELQUO_SCALE_OPTIONS
 #undef VELQUO_EXIT_CODES
+#undef VELQUO_OUTPUT_NAMES
 
 }  // namespace velquo

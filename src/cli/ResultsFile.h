@@ -4,6 +4,8 @@
 //
 // {"source":"in/a.jpg","output":"out/a_…压缩.jpg","status":"written","width":1280,"height":800,
 //  "bytes":183220,"ms":41.7}
+// Under --max-size a written picture's line adds the quality chosen and whether the picture was
+// made smaller than the scale options say: ..."bytes":101877,"quality":71,"shrunk":false,"ms":52.0}
 // status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
 // size and bytes are that file's). Paths are bytes: valid UTF-8 stays as it is, any other byte b
 // is written as the escape \udcXX (0xDC00 + b), which Python reads back with
@@ -22,6 +24,13 @@ struct PictureResult {
     enum class Status { Written, Failed, Skipped } State = Status::Written;
     std::string Reason;        // for Failed
     double Milliseconds = -1;  // left out when below 0
+    // For a picture written under a size budget: the quality chosen, and whether it was made
+    // smaller than the scale options say ("quality" and "shrunk"; its size is "width" and "height").
+    struct BudgetMet {
+        int Quality = 0;
+        bool MadeSmaller = false;
+    };
+    std::optional<BudgetMet> Budget{};
 };
 
 class ResultsFile {

@@ -27,9 +27,12 @@ void RunTally::StartProgress() {
     progress_ = Progress(total_ - skipped_);
 }
 
-void RunTally::Written(const std::string& source, const std::string& output, double milliseconds) {
+void RunTally::Written(const std::string& source, const std::string& output, double milliseconds,
+                       const std::optional<BudgetChoice>& budget) {
     ++written_;
-    results_.Record({source, output, PictureResult::Status::Written, {}, milliseconds});
+    PictureResult result{source, output, PictureResult::Status::Written, {}, milliseconds};
+    if (budget) result.Budget = PictureResult::BudgetMet{budget->Quality, budget->MadeSmaller};
+    results_.Record(result);
     progress_.Advance();
 }
 

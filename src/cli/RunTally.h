@@ -2,11 +2,13 @@
 // What a command's run did, picture by picture: the counts, a line on standard error for every
 // failure, the progress bar, the --results lines, and at the end the summary and the exit code.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/Progress.h"
 #include "cli/ResultsFile.h"
+#include "compress/CompressToBudget.h"
 
 namespace velquo {
 
@@ -22,7 +24,9 @@ public:
     // With skipExisting, a picture whose output is there already is Skipped; true then.
     bool SkipIfThere(bool skipExisting, const std::string& source, const std::string& output);
     void StartProgress();
-    void Written(const std::string& source, const std::string& output, double milliseconds);
+    // budget: how the picture's size budget was met, when it had one.
+    void Written(const std::string& source, const std::string& output, double milliseconds,
+                 const std::optional<BudgetChoice>& budget = std::nullopt);
     // A word on a picture that was written all the same (a damaged source), before its Written.
     void Warned(const std::string& source, std::string_view warning);
     void Failed(const std::string& source, const std::string& output, const std::string& reason,

@@ -1,8 +1,11 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
 // JPEG goes through jpeglib, PNG through libpng, BMP through our own row reader (all three also
-// row by row: JpegRowReader, PngRowReader, BmpRowReader). No colour management and no turning by
-// an orientation tag: the pixels come out as stored.
+// row by row: JpegRowReader, PngRowReader, BmpRowReader); HEIF and AVIF through libheif
+// (HeifRowReader), WebP through libwebp (WebpRowReader), TIFF through libtiff (TiffRowReader). No
+// colour management and no turning by an EXIF orientation tag: the pixels come out as stored,
+// except that the rotation and mirroring a HEIF container or a TIFF header itself declares are
+// applied, as every reader of those formats applies them.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,12 +17,16 @@
 
 namespace velquo {
 
-enum class ImageFormat { Unknown, Jpeg, Png, Bmp };
+enum class ImageFormat { Unknown, Jpeg, Png, Bmp, Heif, WebP, Tiff };
 
+// How many leading bytes SniffImageFormat looks at, at most (a HEIF file's brands come late).
+inline constexpr size_t FormatSniffBytes = 32;
+
+// The format the first bytes of a file tell; fewer bytes than FormatSniffBytes serve as far as they go.
 ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 
 // The picture in bytes, with its alpha as stored (opaque for JPEG). Fails with ImagingError:
-// UnknownImageFormat for content that is no JPEG, PNG or BMP, OutOfMemory for a declared size
+// UnknownImageFormat for content that is none of the formats above, OutOfMemory for a declared size
 // beyond MaxRasterPixels, GenericError for damaged data that yields no picture. Damaged data that
 // still yields one is told through notes, when given.
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);

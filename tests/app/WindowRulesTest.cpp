@@ -3,6 +3,7 @@
 // the failed and damaged pictures in the report and result lines, Qt's dialogs in Chinese.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -166,21 +167,30 @@ private slots:
         QCOMPARE(window.fakes.shell.Files, std::vector<std::string>{reportFile});
     }
 
-    // a.jpg from two folders and a.bmp beside one of them map to one output name: the one
-    // started later is numbered, and the report counts all three.
+    // a.jpg from two folders, a.bmp beside one of them and a source already in the output folder
+    // map to one output name: names follow the list from the top, the source keeps its bytes, a
+    // file listed twice is written once, and the report counts every line.
     void SameNamedSourcesGiveOneOutputEach() {
         QTemporaryDir sources, output;
         QDir(sources.path()).mkdir("one");
         QDir(sources.path()).mkdir("two");
         const QString one = QDir(sources.path()).filePath("one");
         const QString two = QDir(sources.path()).filePath("two");
+        const QString inOutput = QDir(output.path()).filePath("a_Velquo压缩 (2).jpg");
         std::vector<std::string> chosen;
-        for (const auto& [folder, name] :
-             {std::pair{one, "a.jpg"}, std::pair{two, "a.jpg"}, std::pair{two, "a.bmp"}}) {
-            const QString path = QDir(folder).filePath(name);
-            QVERIFY(QImage(20, 10, QImage::Format_RGB32).save(path, name[2] == 'j' ? "JPEG" : "BMP"));
+        int width = 20;
+        for (const QString& path : {QDir(one).filePath("a.jpg"), QDir(two).filePath("a.jpg"),
+                                    QDir(two).filePath("a.bmp"), inOutput}) {
+            QVERIFY(
+                QImage(width, 10, QImage::Format_RGB32).save(path, path.endsWith(".bmp") ? "BMP" : "JPEG"));
             chosen.push_back(path.toStdString());
+            width += 20;
         }
+        chosen.push_back(chosen.front());
+        QFile kept(inOutput);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray before = kept.readAll();
+        kept.close();
         Window window;
         window.fakes.dialogs.Pictures.push_back(chosen);
         window.form->Button11Click();
@@ -188,10 +198,20 @@ private slots:
         window.form->Button1Click();
         WaitForCompressBatch(*window.form);
 
-        QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩.jpg",
-                              "图片说明.html"}));
-        QVERIFY(DecodedReport(output.path()).find("共3张图片处理成功") != std::string::npos);
+        QCOMPARE(
+            QDir(output.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (2)_Velquo压缩.jpg", "a_Velquo压缩 (3).jpg",
+                         "a_Velquo压缩 (4).jpg", "a_Velquo压缩.jpg", "图片说明.html"}));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        const auto widthOf = [&](const char* name) {
+            return QImage(QDir(output.path()).filePath(name)).width();
+        };
+        QCOMPARE(widthOf("a_Velquo压缩.jpg"), 10);
+        QCOMPARE(widthOf("a_Velquo压缩 (3).jpg"), 20);
+        QCOMPARE(widthOf("a_Velquo压缩 (4).jpg"), 30);
+        QCOMPARE(widthOf("a_Velquo压缩 (2)_Velquo压缩.jpg"), 40);
+        QVERIFY(DecodedReport(output.path()).find("共5张图片处理成功") != std::string::npos);
     }
 
     void TheReportTimeFollowsTheSystemLocale() {
@@ -212,7 +232,8 @@ private slots:
     }
 
     // At the window's fixed size, with the fonts the machine has: every item of every drop-down box
-    // fits beside its arrow ("100" in the 45-pixel opacity box), every label and button its caption.
+    // fits beside its arrow ("100" in the 45-pixel opacity box), every label, button and check box
+    // its caption.
     void EveryControlFitsItsText() {
         Window window;
         window.form->show();
@@ -235,6 +256,10 @@ private slots:
         for (QPushButton* button : window.form->findChildren<QPushButton*>())
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
                      qPrintable(button->objectName() + ": " + button->text()));
+        // A check box's caption beside its box: the style's own measure of what it needs.
+        for (QCheckBox* box : window.form->findChildren<QCheckBox*>())
+            QVERIFY2(box->sizeHint().width() <= box->width() && box->sizeHint().height() <= box->height(),
+                     qPrintable(box->objectName() + ": " + box->text() + QString(" needs %1 x %2").arg(box->sizeHint().width()).arg(box->sizeHint().height())));
     }
 
     void TheFolderPickerStartsAtTheNearestFolderThatExists() {

@@ -212,11 +212,11 @@ TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
 }
 
 TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
-    const std::vector<std::string> shared = {"--out DIR", "--jobs N",        "--recursive",    "--from FILE",
-                                             "--null",    "--skip-existing", "--results FILE", "--no-report",
-                                             "--srgb",    "--help",          "--version"};
+    const std::vector<std::string> shared = {
+        "--out DIR",       "--jobs N",       "--recursive", "--from FILE", "--formats LIST", "--null",
+        "--skip-existing", "--results FILE", "--no-report", "--srgb",      "--help",         "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
-        {"compress", {"--percent N", "--pixels N", "--quality Q"}},
+        {"compress", {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q"}},
         {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
     };
     for (const auto& [command, options] : own) {
@@ -250,6 +250,12 @@ TEST(VelquoScaleUsage, BadValuesAreUsageErrors) {
         {"compress", "--from", (dir / "missing.list").string(), "--out", out},
         {"compress", "--out", out},
         {"compress", "--results", (dir / "no" / "such" / "folder.jsonl").string(), "--out", out, a},
+        {"compress", "--formats", "gif", "--out", out, a},
+        {"compress", "--formats", "", "--out", out, a},
+        {"compress", "--formats", "jpg,,png", "--out", out, a},
+        {"compress", "--formats", "jpg,", "--out", out, a},
+        {"compress", "--formats", "*.jpg", "--out", out, a},
+        {"watermark", "--formats", "heics", "--mark", a, "--out", out, a},
     };
     for (const auto& args : cases) {
         const auto run = test::RunVelquo(args);

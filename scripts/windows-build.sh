@@ -61,8 +61,8 @@ fi
 mkdir -p "$prefix"/{src,build,stamps,lib/pkgconfig,include,bin}
 export VELQUO_WINDOWS_PREFIX=$prefix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-cross_env=(CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-gcc-ar-posix RANLIB=$host-gcc-ranlib-posix
-           RC=$host-windres STRIP=$host-strip)
+cross_env=("CC=$host-gcc-posix" "CXX=$host-g++-posix" "AR=$host-gcc-ar-posix" "RANLIB=$host-gcc-ranlib-posix"
+           "RC=$host-windres" "STRIP=$host-strip")
 
 # fetch PACKAGE VERSION: unpacks Debian's source package (with its patches) and prints its folder.
 fetch() {
@@ -154,14 +154,16 @@ build_qtbase() {
   #  - freetype and direct2d: Qt draws text through DirectWrite and GDI on Windows;
   #  - tabletevent: Debian's tarball leaves out src/3rdparty/wintab, which it needs;
   #  - directwrite3: with direct2d off, Qt 6.4.2 still refers to QWindowsDirectWriteFontDatabase
-  #    without compiling it, and every Widgets program then fails to link.
+  #    without compiling it, and every Widgets program then fails to link;
+  #  - dynamicgl: it stays on with opengl off, and the Windows platform plugin's qwindowswindow.cpp
+  #    then refers to QOpenGLStaticContext, which is not compiled: the plugin fails to build.
   # zlib and libpng are the prefix's, so Qt and the engine link one copy of each.
   cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
     -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF \
-    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF \
+    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_dynamicgl=OFF \
     -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON
 }
 

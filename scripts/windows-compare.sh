@@ -18,7 +18,7 @@ pictures="$work/测试图片"
 mkdir "$pictures"
 # Every picture of the fixtures, the bad and questionable BMPs included: a failure must be the
 # same failure on both.
-find "$fixtures" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.bmp' -o -iname '*.png' \) \
+find "$fixtures" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.bmp' -o -iname '*.png' -o -iname '*.heic' -o -iname '*.heif' -o -iname '*.avif' -o -iname '*.webp' -o -iname '*.tif' -o -iname '*.tiff' \) \
   -exec cp {} "$pictures/" \;
 mark=$(find "$fixtures" -type f -iname '*.png' | sort | head -n 1)
 mapfile -t files < <(find "$pictures" -type f | sort)

@@ -6,6 +6,7 @@
 
 #include "VelquoBuild.h"
 #include "cli/StartChoice.h"
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -46,6 +47,7 @@ TEST(StartChoice, CommandWordsOptionsAndMistypedWordsGoToTheCommandLine) {
 }
 
 TEST(StartChoice, PathsOpenTheWindowAbsoluteAndWithoutATrailingSeparator) {
+    if (PathSeparator != '/') GTEST_SKIP() << "the cases are written in POSIX paths";
     test::TempDir dir;
     const fs::path root = fs::canonical(dir.Path());
     fs::create_directory(root / "photos");

@@ -13,6 +13,7 @@
 #include "imaging/JpegRowWriter.h"
 #include "imaging/PngHead.h"
 #include "imaging/PngRowReader.h"
+#include "imaging/Status.h"
 
 namespace velquo {
 
@@ -102,10 +103,12 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
     };
 }
 
-// What of a source stays in memory while it is scaled: a JPEG, or a picture only Qt's reader
-// takes, whole; a PNG the chunks before its pixel data and a BMP the row reader takes nothing,
-// their rows being read from the source (that BMP's reader is made here, with the one look at
-// the file that tells whether it takes it). A source already in memory is used where it is.
+// What of a source stays in memory while it is scaled: a JPEG as far as it is worth reading, a
+// picture only Qt's reader takes whole; a PNG the chunks before its pixel data that matter and a
+// BMP the row reader takes nothing, their rows being read from the source (that BMP's reader is
+// made here, with the one look at the file that tells whether it takes it). The format is sniffed
+// first: a file that is no picture fails before more of it is read. A source already in memory is
+// used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
     std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP it takes
@@ -115,14 +118,15 @@ struct HeldBytes {
 
 HeldBytes Hold(const ByteSource& source) {
     HeldBytes held;
-    held.Format = SniffImageFormat(ReadBytes(source, 0, 8));
+    held.Format = SniffImageFormat(ReadBytes(source, 0, SniffBytes));
+    if (held.Format == ImageFormat::Unknown) throw ImagingError(Status::UnknownImageFormat);
     if (held.Format == ImageFormat::Bmp) held.Bmp = BmpRowReader::For(source);
     held.Bytes = source.InMemory();
     if (!held.Bytes.empty()) return held;
     if (held.Format == ImageFormat::Png)
         held.Owned = ReadPngHead(source);
     else if (!held.Bmp)
-        held.Owned = ReadAllBytes(source);
+        held.Owned = ReadPictureBytes(source);
     held.Bytes = held.Owned;
     return held;
 }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "imaging/ImageDecoder.h"
+#include "imaging/ImageFormat.h"
 #include "imaging/JpegErrorTrap.h"
 
 namespace velquo {

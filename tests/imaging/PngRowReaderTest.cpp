@@ -33,7 +33,8 @@ TEST(PngRowReader, EveryPngSuiteFileAsQtReadsIt) {
     for (const auto& entry : fs::directory_iterator(fixtures / "png")) {
         if (entry.path().extension() != ".png") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::vector<uint8_t> bytes = ReadImageFile(entry.path());
+        // The bytes as they are: some of the suite's files have damaged signatures.
+        const std::vector<uint8_t> bytes = test::ReadBytes(entry.path());
         bool qtRead = true;
         Raster byQt;
         try {

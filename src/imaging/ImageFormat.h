@@ -1,0 +1,19 @@
+#pragma once
+// A picture's format, told by its first bytes, never by its file name.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace velquo {
+
+enum class ImageFormat { Unknown, Jpeg, Png, Bmp };
+
+// How many of a file's first bytes SniffImageFormat looks at, at most: read these, sniff, and
+// only then read more of a file that turned out to be a picture.
+inline constexpr size_t SniffBytes = 32;
+
+// The format whose signature bytes begin with; Unknown when none does.
+ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
+
+}  // namespace velquo

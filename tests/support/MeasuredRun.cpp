@@ -1,6 +1,7 @@
 #include "support/MeasuredRun.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,9 +22,21 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The child starts in this process's memory (posix_spawn shares it until the exec), and the kernel
+// counts that memory's high-water mark into the child's peak: bring this process's own peak down
+// to what it holds now, and what it holds down to what it uses, so that only velquo is measured.
+void LowerOwnPeak() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";  // resets the peak resident set size to the present one
+}
+
 }  // namespace
 
 pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile) {
+    LowerOwnPeak();
     std::vector<std::string> all{VELQUO_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;

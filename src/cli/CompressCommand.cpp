@@ -99,8 +99,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         if (worker.Failed()) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
-            if (worker.Damaged()) tally.Warned(source, DamagedWords);
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

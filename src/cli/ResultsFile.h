@@ -5,8 +5,9 @@
 // {"source":"in/a.jpg","output":"out/a_…压缩.jpg","status":"written","width":1280,"height":800,
 //  "bytes":183220,"ms":41.7}
 // status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
-// size and bytes are that file's). Paths are bytes: valid UTF-8 stays as it is, any other byte b
-// is written as the escape \udcXX (0xDC00 + b), which Python reads back with
+// size and bytes are that file's). A picture written from a damaged source (cut short or corrupt,
+// decoded as far as it went) has "damaged":true after its status. Paths are bytes: valid UTF-8 stays as it
+// is, any other byte b is written as the escape \udcXX (0xDC00 + b), which Python reads back with
 // json.loads(line)["source"].encode("utf-8", "surrogateescape").
 
 #include <cstdio>
@@ -22,6 +23,7 @@ struct PictureResult {
     enum class Status { Written, Failed, Skipped } State = Status::Written;
     std::string Reason;        // for Failed
     double Milliseconds = -1;  // left out when below 0
+    bool Damaged = false;      // for Written: the source was cut short or corrupt
 };
 
 class ResultsFile {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/CommandLine.h"
+#include "cli/FailureWords.h"
 #include "cli/StopSignals.h"
 #include "files/Paths.h"
 
@@ -27,14 +28,12 @@ void RunTally::StartProgress() {
     progress_ = Progress(total_ - skipped_);
 }
 
-void RunTally::Written(const std::string& source, const std::string& output, double milliseconds) {
+void RunTally::Written(const std::string& source, const std::string& output, double milliseconds,
+                       bool damaged) {
     ++written_;
-    results_.Record({source, output, PictureResult::Status::Written, {}, milliseconds});
+    if (damaged) progress_.Warn(source, DamagedWords);
+    results_.Record({source, output, PictureResult::Status::Written, {}, milliseconds, damaged});
     progress_.Advance();
-}
-
-void RunTally::Warned(const std::string& source, std::string_view warning) {
-    progress_.Warn(source, warning);
 }
 
 void RunTally::Failed(const std::string& source, const std::string& output, const std::string& reason,

@@ -22,9 +22,10 @@ public:
     // With skipExisting, a picture whose output is there already is Skipped; true then.
     bool SkipIfThere(bool skipExisting, const std::string& source, const std::string& output);
     void StartProgress();
-    void Written(const std::string& source, const std::string& output, double milliseconds);
-    // A word on a picture that was written all the same (a damaged source), before its Written.
-    void Warned(const std::string& source, std::string_view warning);
+    // damaged: the source was cut short or corrupt and written as far as it decoded, which is
+    // told on standard error and in the results line.
+    void Written(const std::string& source, const std::string& output, double milliseconds,
+                 bool damaged = false);
     void Failed(const std::string& source, const std::string& output, const std::string& reason,
                 double milliseconds = -1);
     // A failure that belongs to no picture (the output folder, the report).

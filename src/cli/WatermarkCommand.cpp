@@ -135,8 +135,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
             }
             ++written;
             damaged[index] = outcome.Damaged;
-            if (outcome.Damaged) tally.Warned(item.Source, DamagedWords);
-            tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds);
+            tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds, outcome.Damaged);
         },
         &signals.Requested());
 

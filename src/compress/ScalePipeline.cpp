@@ -146,6 +146,8 @@ void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t 
         case ImageFormat::Bmp:
             if (held.Bmp) {
                 ScaleRowsOf(*held.Bmp, sizeMode, sizeValue, sinks);
+                // The decoding thread has ended with the rows: what it met can be read here.
+                if (notes && held.Bmp->Damaged()) notes->Damaged = true;
                 return;
             }
             break;

@@ -14,7 +14,11 @@ Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
         case ImageFormat::Png: return DecodePng(bytes);
         case ImageFormat::Bmp: {
             const MemoryByteSource source(bytes);
-            if (const auto reader = BmpRowReader::For(source)) return ReadWholeRaster(*reader);
+            if (const auto reader = BmpRowReader::For(source)) {
+                Raster raster = ReadWholeRaster(*reader);
+                if (notes && reader->Damaged()) notes->Damaged = true;
+                return raster;
+            }
             return DecodeWithQt(bytes, format, notes);
         }
         case ImageFormat::Unknown: break;

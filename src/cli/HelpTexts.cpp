@@ -5,7 +5,7 @@ namespace velquo {
 // Every option stands on a line of its own, "  --option ARG  description", so that the manual page
 // can be checked against these texts.
 #define VELQUO_SCALE_OPTIONS                                                                              \
-    "  --jobs N  pictures at work at once (default: one per core)\n"                                      \
+    "  --jobs N  pictures at work at once, 1 to 256 (default: one per core)\n"                            \
     "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"    \
     "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                      \
     "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                \
@@ -36,8 +36,8 @@ const char* const CompressHelpText =
     "EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
-    "  --percent N  scale to N per cent of the size (default 50)\n"
-    "  --pixels N  scale so that the longer side has N pixels\n"
+    "  --percent N  scale to N per cent of the size, 1 to 9999 (default 50)\n"
+    "  --pixels N  scale so that the longer side has N pixels, 1 to 9999\n"
     "  --quality Q  JPEG quality, 1 to 100 (default 90)\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "files/Paths.h"
+#include "imaging/BmpRowReader.h"
 #include "imaging/ByteSource.h"
 #include "imaging/JpegFrame.h"
 
@@ -13,8 +14,9 @@ namespace velquo {
 
 namespace {
 
-// The memory a PNG or BMP holds whole while it is decoded: an interlaced PNG's raster, a BMP's
-// picture as Qt reads it plus the raster it becomes; nothing for a PNG read row by row.
+// The memory a PNG or BMP holds whole while it is decoded: an interlaced PNG's raster, the picture
+// of a BMP the row reader leaves to Qt's reader plus the raster it becomes; nothing for a PNG or
+// BMP read row by row.
 uint64_t WholePictureBytesOfPngOrBmp(const ByteSource& source) {
     std::array<uint8_t, 30> head{};
     if (source.ReadAt(0, head) < head.size()) return 0;
@@ -28,7 +30,7 @@ uint64_t WholePictureBytesOfPngOrBmp(const ByteSource& source) {
     };
     if (head[0] == 0x89 && head[1] == 'P' && std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
         return head[28] == 1 ? 4 * be32(16) * be32(20) : 0;
-    if (head[0] == 'B' && head[1] == 'M' && le32(14) >= 40) {
+    if (head[0] == 'B' && head[1] == 'M' && le32(14) >= 40 && !BmpRowReader::TakesHeadersOf(source)) {
         const int64_t width = le32(18), height = le32(22);
         if (width <= 0 || height == 0) return 0;
         return 8 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height < 0 ? -height : height);

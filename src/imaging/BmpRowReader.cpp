@@ -224,6 +224,10 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     CheckDeclaredBmpSize(bytes, bytes.size());
 }
 
+bool BmpRowReader::TakesHeadersOf(const ByteSource& source) {
+    return ReadLayout(HeadOf(source), source.Size()).Valid;
+}
+
 bool BmpRowReader::Handles(const ByteSource& source) {
     const std::vector<uint8_t> head = HeadOf(source);
     BmpRunLengths codes;

@@ -33,6 +33,11 @@ inline constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
 
 class BmpRowReader {
 public:
+    // Whether the source's headers are of a kind this reader takes, from them alone: run-length
+    // codes are not scanned (the few whose runs spill into other rows are left to Qt's reader
+    // after all). Cheap enough for estimating a batch's work.
+    static bool TakesHeadersOf(const ByteSource& source);
+
     // Whether the source is a BMP this reader handles.
     static bool Handles(const ByteSource& source);
     static bool Handles(std::span<const uint8_t> bytes);

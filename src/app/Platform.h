@@ -1,5 +1,6 @@
 #pragma once
-// What differs by operating system, in one place: the running executable's path and birth time,
+// What differs by operating system about the running program (Platform_posix.cpp,
+// Platform_windows.cpp): the executable's path and birth time,
 // and where the window's default folders lie.
 
 #include <ctime>

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/Arguments.h"
+#include "files/FileOpen.h"
 #include "files/Paths.h"
 
 namespace velquo {
@@ -41,13 +42,7 @@ std::vector<std::string> ReadPathList(const std::string& file, bool nulSeparated
         if (std::ferror(stdin)) throw UsageError("cannot read the paths from standard input");
         return SplitPathList(bytes, nulSeparated);
     }
-#ifdef _WIN32
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(_wfopen(PathFromUtf8(file).c_str(), L"rb"),
-                                                           &std::fclose);
-#else
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(PathFromUtf8(file).c_str(), "rb"),
-                                                           &std::fclose);
-#endif
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(OpenFile(PathFromUtf8(file), "rb"), &std::fclose);
     if (!stream) throw UsageError("cannot read --from " + file + ": " + std::strerror(errno));
     const std::string bytes = ReadAll(stream.get());
     if (std::ferror(stream.get())) throw UsageError("cannot read --from " + file);

@@ -1,19 +1,11 @@
 #include "cli/Progress.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define VELQUO_ISATTY _isatty
-#define VELQUO_FILENO _fileno
-#else
-#include <unistd.h>
-#define VELQUO_ISATTY isatty
-#define VELQUO_FILENO fileno
-#endif
+#include "cli/Terminal.h"
 
 namespace velquo {
 
 Progress::Progress(int total, std::FILE* stream)
-    : total_(total), stream_(stream), terminal_(VELQUO_ISATTY(VELQUO_FILENO(stream)) != 0) {}
+    : total_(total), stream_(stream), terminal_(IsTerminal(stream)) {}
 
 void Progress::Advance() {
     ++done_;

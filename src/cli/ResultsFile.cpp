@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cli/Arguments.h"
+#include "files/FileOpen.h"
 #include "files/Paths.h"
 
 namespace velquo {
@@ -139,11 +140,7 @@ std::string ResultLine(const PictureResult& result) {
 
 ResultsFile::ResultsFile(const std::optional<std::string>& file) : stream_(nullptr, &std::fclose) {
     if (!file) return;
-#ifdef _WIN32
-    stream_.reset(_wfopen(PathFromUtf8(*file).c_str(), L"ab"));
-#else
-    stream_.reset(std::fopen(PathFromUtf8(*file).c_str(), "ab"));
-#endif
+    stream_.reset(OpenFile(PathFromUtf8(*file), "ab"));
     if (!stream_) throw UsageError("cannot open --results " + *file + ": " + std::strerror(errno));
 }
 

@@ -1,14 +1,8 @@
 #include "compress/ContinuousWorkers.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
+#include "compress/AllowedProcessors.h"
 #include "compress/WorkEstimate.h"
 #include "compress/WorkerMemory.h"
 
@@ -66,38 +60,11 @@ void ContinuousWorkers::WorkerDone(MyThread& worker) {
     pool_->StartGranted();
 }
 
-namespace {
-
-#ifdef __linux__
-// The processors this process may run on (taskset, Slurm's and other schedulers' cpusets).
-int AllowedProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-    return CPU_COUNT(&set);
-}
-
-// The processors' worth of time a cgroup v2 CPU limit allows (a container's limit), or 0 for none.
-int CpuQuota() {
-    std::ifstream in("/sys/fs/cgroup/cpu.max");
-    std::string quota;
-    long long period = 0;
-    if (!(in >> quota >> period) || quota == "max" || period <= 0) return 0;
-    const long long allowed = std::atoll(quota.c_str());
-    return allowed > 0 ? static_cast<int>(std::max<long long>(1, (allowed + period - 1) / period)) : 0;
-}
-#endif
-
-}  // namespace
-
 int DefaultJobs() {
     int jobs = CoreTurns::MachineCores();
-#ifdef __linux__
     // A scheduler that gives this process fewer cores than the machine has says so here; more
     // workers than that would only queue for the same cores and add to the peak memory.
     if (const int allowed = AllowedProcessors(); allowed > 0) jobs = std::min(jobs, allowed);
-    if (const int quota = CpuQuota(); quota > 0) jobs = std::min(jobs, quota);
-#endif
     return std::max(jobs, 1);
 }
 

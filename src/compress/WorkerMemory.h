@@ -1,4 +1,6 @@
 #pragma once
+// How worker threads share the C library's heap, which differs by system (WorkerMemory_posix.cpp,
+// WorkerMemory_windows.cpp).
 
 #include <cstdint>
 

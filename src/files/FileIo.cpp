@@ -10,28 +10,13 @@
 #include <system_error>
 #include <thread>
 
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "files/DurableFile.h"
 #include "files/Paths.h"
 #include "files/TemporaryFiles.h"
 
 namespace velquo {
 
 namespace {
-
-unsigned ProcessId() {
-#ifdef _WIN32
-    return static_cast<unsigned>(_getpid());
-#else
-    return static_cast<unsigned>(::getpid());
-#endif
-}
 
 std::string Describe(const std::filesystem::path& path, const std::string& reason) {
     return Utf8FromPath(path) + ": " + reason;
@@ -44,7 +29,8 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path, uns
     const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
     const auto stamp = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const uint64_t mixed = (stamp * 0x9E3779B97F4A7C15ull) ^ (uint64_t{thread} << 7) ^
-                           (uint64_t{counter.fetch_add(1)} << 40) ^ (uint64_t{ProcessId()} << 20) ^ attempt;
+                           (uint64_t{counter.fetch_add(1)} << 40) ^ (uint64_t{CurrentProcessId()} << 20) ^
+                           attempt;
     char name[32];
     std::snprintf(name, sizeof name, ".vq%012llx.tmp",
                   static_cast<unsigned long long>(mixed & 0xFFFFFFFFFFFFull));
@@ -57,40 +43,7 @@ std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path, uns
 int WriteAndSync(const std::filesystem::path& temp, std::span<const uint8_t> bytes) {
     std::FILE* file = CreateTemporaryFile(temp);
     if (file == nullptr) return errno;
-#ifdef _WIN32
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int reason = written ? 0 : errno;
-    if (std::fflush(file) != 0 && reason == 0) reason = errno;
-    if (_commit(_fileno(file)) != 0 && reason == 0) reason = errno;
-#else
-    // Straight to the descriptor: nothing is buffered in the stream, so the sync covers it all.
-    const int fd = ::fileno(file);
-    int reason = 0;
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reason = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (reason == 0 && ::fsync(fd) != 0) reason = errno;
-#endif
-    if (std::fclose(file) != 0 && reason == 0) reason = errno;
-    return reason;
-}
-
-// Makes the rename itself durable: the folder's entry is synced after it.
-void SyncFolder(const std::filesystem::path& folder) {
-#ifndef _WIN32
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)folder;
-#endif
+    return WriteSyncAndClose(file, bytes);
 }
 
 }  // namespace
@@ -124,15 +77,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
         }
         throw FileError(Describe(path, std::strerror(reason)));
     }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
+    const std::error_code error = ReplaceDurably(temp, path);
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
     }
     ForgetTemporaryFile(temp);
     if (error) throw FileError(Describe(path, error.message()));
-    SyncFolder(path.parent_path());
 }
 
 }  // namespace velquo

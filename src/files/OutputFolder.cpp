@@ -1,6 +1,5 @@
 #include "files/OutputFolder.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -10,23 +9,23 @@ namespace velquo {
 
 namespace {
 
-// This platform's error numbers as the codes of the system the messages were written for.
-int SystemErrorCode(int error) {
-#ifdef _WIN32
-    return error;  // already the system's own code
-#endif
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR: return 3;  // path not found
-        case EACCES:
-        case EPERM:
-        case EROFS: return 5;  // access denied
-        case EMFILE:
-        case ENFILE: return 4;
-        case EEXIST: return 183;  // already exists (as a file)
-        case ENOSPC: return 112;  // disk full
-        case ENAMETOOLONG: return 206;
-        default: return error;
+// A file system error as the code of the system the messages were written for. The error's
+// portable meaning is taken, so the system's own numbering (errno, Windows' codes) does not matter.
+int SystemErrorCode(const std::error_code& error) {
+    const std::error_condition meaning = error.default_error_condition();
+    if (meaning.category() != std::generic_category()) return error.value();
+    switch (static_cast<std::errc>(meaning.value())) {
+        case std::errc::no_such_file_or_directory:
+        case std::errc::not_a_directory: return 3;  // path not found
+        case std::errc::permission_denied:
+        case std::errc::operation_not_permitted:
+        case std::errc::read_only_file_system: return 5;  // access denied
+        case std::errc::too_many_files_open:
+        case std::errc::too_many_files_open_in_system: return 4;
+        case std::errc::file_exists: return 183;         // already exists (as a file)
+        case std::errc::no_space_on_device: return 112;  // disk full
+        case std::errc::filename_too_long: return 206;
+        default: return error.value();
     }
 }
 
@@ -50,9 +49,9 @@ void CreateOutputFolder(const std::string& folder) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return;
     if (!std::filesystem::create_directory(path, error) && error)
-        throw FolderError(SystemErrorText(SystemErrorCode(error.value())));
+        throw FolderError(SystemErrorText(SystemErrorCode(error)));
     if (!error && !std::filesystem::is_directory(path, error))
-        throw FolderError(SystemErrorText(SystemErrorCode(EEXIST)));
+        throw FolderError(SystemErrorText(SystemErrorCode(std::make_error_code(std::errc::file_exists))));
 }
 
 }  // namespace velquo

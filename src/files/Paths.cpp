@@ -11,14 +11,6 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-bool IsPathSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/' || c == ':';
-#else
-    return c == '/';
-#endif
-}
-
 std::string WithTrailingSeparator(std::string folder) {
     if (folder.empty() || !IsPathSeparator(folder.back())) folder.push_back(PathSeparator);
     return folder;

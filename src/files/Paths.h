@@ -13,7 +13,8 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // The separator a folder text ends with when files are named inside it ("\" on Windows, "/" here).
 inline constexpr char PathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-// True for the characters that end a folder part of a path on this platform.
+// True for the characters that end a folder part of a path on this system (Paths_posix.cpp,
+// Paths_windows.cpp).
 bool IsPathSeparator(char c);
 
 // folder with a separator appended unless it already ends with one.

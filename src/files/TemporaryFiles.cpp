@@ -1,5 +1,7 @@
 #include "files/TemporaryFiles.h"
 
+#include "files/FileOpen.h"
+
 #include <mutex>
 #include <set>
 
@@ -22,11 +24,7 @@ std::set<std::filesystem::path>& Registry() {
 std::FILE* CreateTemporaryFile(const std::filesystem::path& path) {
     // Created under the lock: a file is either known here or not made yet, never in between.
     std::lock_guard lock(RegistryMutex());
-#ifdef _WIN32
-    std::FILE* file = _wfopen(path.c_str(), L"wbx");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-#endif
+    std::FILE* file = OpenFile(path, "wbx");
     if (file != nullptr) Registry().insert(path);
     return file;
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+// glibc's arenas; another C library keeps its own ways and is left to them.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -40,4 +40,10 @@ Raster DecodePng(std::span<const uint8_t> bytes);
 Raster DecodeBmp(std::span<const uint8_t> bytes);  // one BmpRowReader handles
 Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes = nullptr);
 
+// Loads Qt's image reader plugins on the calling thread: call it on the main thread before any
+// worker decodes through Qt. Plugins a worker loaded first belong to that worker's thread, which is
+// gone when they are destroyed at exit, and their teardown then touches freed memory (the process
+// could abort as it ends).
+void LoadQtImageReaders();
+
 }  // namespace velquo

@@ -19,7 +19,8 @@ namespace velquo {
 #define VELQUO_EXIT_CODES                                                              \
     "\n"                                                                               \
     "Exit status: 0 every picture written or skipped, 1 some failed, 2 usage error,\n" \
-    "130 stopped by SIGINT, 143 stopped by SIGTERM (a second signal ends at once).\n"
+    "130, 143, 129 stopped by SIGINT, SIGTERM, SIGHUP (a second one ends at once),\n"  \
+    "141 stopped as standard error's reader went away (SIGPIPE is ignored).\n"
 
 const char* const UsageText =
     "usage:\n"

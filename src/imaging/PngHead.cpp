@@ -16,6 +16,9 @@ constexpr uint64_t MaxProfileChunkBytes = MaxInflatedProfileBytes + 64 * 1024;
 // Chunk lengths are 31-bit; anything longer is no PNG.
 constexpr uint64_t MaxChunkLength = 0x7FFFFFFF;
 
+// IHDR holds 13 bytes; one declaring more is damaged, and is kept only as far as that goes.
+constexpr uint64_t MaxHeaderChunkBytes = 13;
+
 }  // namespace
 
 std::vector<uint8_t> ReadPngHead(const ByteSource& source) {
@@ -35,8 +38,8 @@ std::vector<uint8_t> ReadPngHead(const ByteSource& source) {
             break;
         }
         if (length > MaxChunkLength) break;
-        const bool keep =
-            type == "IHDR" || (type == "iCCP" && !profileKept && length <= MaxProfileChunkBytes);
+        const bool keep = (type == "IHDR" && length <= MaxHeaderChunkBytes) ||
+                          (type == "iCCP" && !profileKept && length <= MaxProfileChunkBytes);
         if (!keep) {
             reader.Skip(length + 4);  // the data and its CRC
             continue;

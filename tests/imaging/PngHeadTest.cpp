@@ -87,6 +87,13 @@ TEST(ReadPngHead, LeavesOutProfilesNoReaderWouldTake) {
     }
 }
 
+// A header chunk declaring far more than its 13 bytes is not read into memory.
+TEST(ReadPngHead, AHeaderDeclaringGigabytesIsLeftOut) {
+    Bytes png = test::PngWithBeforePixels(4, 4, {});
+    png[8] = 0x7F, png[9] = 0xFF, png[10] = 0xFF, png[11] = 0xF0;  // IHDR's length
+    EXPECT_EQ(ReadPngHead(MemoryByteSource(png)), Bytes(png.begin(), png.begin() + 8));
+}
+
 // A file that ends before its pixel data gives the chunks it holds, and a chunk cut short is
 // kept as far as it goes.
 TEST(ReadPngHead, AFileCutShortGivesWhatItHolds) {

@@ -6,18 +6,18 @@
 namespace velquo {
 
 BufferedByteReader::BufferedByteReader(const ByteSource& source, uint64_t offset)
-    : source_(source), offset_(std::min(offset, source.Size())) {}
+    : source_(source), size_(source.Size()), offset_(std::min(offset, size_)) {}
 
 bool BufferedByteReader::Fill() {
     if (AtEnd()) return false;
     if (offset_ >= bufferStart_ && offset_ < bufferStart_ + buffer_.size()) return true;
-    buffer_.resize(static_cast<size_t>(std::min<uint64_t>(BufferBytes, source_.Size() - offset_)));
+    buffer_.resize(static_cast<size_t>(std::min<uint64_t>(BufferBytes, size_ - offset_)));
     bufferStart_ = offset_;
     buffer_.resize(source_.ReadAt(offset_, buffer_));
     return !buffer_.empty();  // empty when the file ends here after all
 }
 
-size_t BufferedByteReader::Read(std::span<uint8_t> out) {
+size_t BufferedByteReader::ReadAcross(std::span<uint8_t> out) {
     size_t copied = 0;
     while (copied < out.size() && Fill()) {
         const size_t at = static_cast<size_t>(offset_ - bufferStart_);
@@ -30,7 +30,7 @@ size_t BufferedByteReader::Read(std::span<uint8_t> out) {
 }
 
 void BufferedByteReader::Skip(uint64_t count) {
-    offset_ = source_.Size() - offset_ < count ? source_.Size() : offset_ + count;
+    offset_ = size_ - offset_ < count ? size_ : offset_ + count;
 }
 
 bool BufferedByteReader::SkipTo(uint8_t value, uint64_t limit) {

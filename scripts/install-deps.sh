@@ -9,6 +9,8 @@ packages=(
   # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy strace
   liblcms2-utils colord-data icc-profiles-free libgs-common
+  # ICU's case folding checks our table of it; Unicode's own data makes that table (scripts/make-case-folding.py)
+  libicu-dev unicode-data
   # checks of the installed tree and of the Debian package (scripts/package.sh)
   desktop-file-utils appstream man-db file lintian
   # the scale-out recipes: GNU parallel runs one, YAML checks the Kubernetes Job

@@ -1,7 +1,6 @@
 #include "cli/CompressCommand.h"
 
 #include <cstdio>
-#include <map>
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
@@ -9,6 +8,7 @@
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
+#include "cli/PlannedPictures.h"
 #include "cli/RunTally.h"
 #include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
@@ -66,18 +66,17 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
         CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
-    const int total = static_cast<int>(pictures.size());
+    const std::vector<PlannedPicture> planned = PlanPictures(pictures, CompressOutputPath);
+    const int total = static_cast<int>(planned.size());
     const std::string& folder = settings.OutputFolder;
     RunTally tally(total, results, "compressed", folder);
 
-    // The pictures to do, each with the folder for its output.
-    std::vector<std::string> toDo;
-    std::map<std::string, std::string> outputDirOf;
-    for (const SourcePicture& picture : pictures) {
-        const std::string output = CompressOutputPath(picture.Path, picture.OutputFolder);
-        if (tally.SkipIfThere(scale.SkipExisting, picture.Path, output)) continue;
-        toDo.push_back(picture.Path);
-        outputDirOf.emplace(picture.Path, picture.OutputFolder);
+    const std::vector<PlannedPicture> toDo = PicturesToDo(planned, scale.SkipExisting, tally);
+    std::vector<std::string> toDoPaths;
+    std::vector<std::string> outputs;
+    for (const PlannedPicture& picture : toDo) {
+        toDoPaths.push_back(picture.Path);
+        outputs.push_back(picture.OutputPath);
     }
     tally.StartProgress();
     if (total == 0) {
@@ -87,8 +86,8 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     if (toDo.empty()) return tally.Finish(signals);
 
     ImageList list(ListKind::Compress);
-    AddChosenFiles(list, toDo, {});
-    MakeOutputFolders(pictures, settings.OutputDir);
+    AddChosenFiles(list, toDoPaths, {});
+    MakeOutputFolders(toDo, settings.OutputDir);
 
     QueuedMainThread mainThread;
     ConsoleDialogs dialogs;
@@ -110,10 +109,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     ContinuousBatch pool;
     pool.Jobs = scale.Jobs;
     pool.StopRequested = &signals.Requested();
-    pool.OutputDirOf = [&outputDirOf, &settings](const std::string& source) {
-        const auto found = outputDirOf.find(source);
-        return found == outputDirOf.end() ? settings.OutputDir : found->second;
-    };
+    pool.OutputPaths = std::move(outputs);
     pool.WriteReport = !scale.NoReport;
     batch.RunAsContinuousPool(std::move(pool));
 

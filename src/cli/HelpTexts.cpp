@@ -16,7 +16,19 @@ namespace velquo {
     "  --help  show this help and exit\n"                                                                 \
     "  --version  show the version number and exit\n"
 
+#define VELQUO_OUTPUT_NAMES                                                                             \
+    "\n"                                                                                                \
+    "Output names are decided before any picture starts, in the order the pictures are named: a\n"      \
+    "name taken already in the run or held by one of its sources, in any letter case, gets \" (2)\",\n" \
+    "\" (3)\" ... before its extension, and a file named twice is done once. So the same PATHs give\n"  \
+    "the same names, and --skip-existing finds each picture's own output.\n"                            \
+    "Separate runs do not see each other's names: runs that share an --out folder must not hold\n"      \
+    "pictures whose outputs would share a name (x.jpg in two folders, X.jpg and x.jpg, and for\n"       \
+    "compress x.jpg and x.bmp). Give each run a folder of its own (--out OUT/1, --out OUT/2, ...)\n"    \
+    "or cut the work by folder, one run per folder with --recursive.\n"
+
 #define VELQUO_EXIT_CODES                                                              \
+    VELQUO_OUTPUT_NAMES                                                                \
     "\n"                                                                               \
     "Exit status: 0 every picture written or skipped, 1 some failed, 2 usage error,\n" \
     "130, 143, 129 stopped by SIGINT, SIGTERM, SIGHUP (a second one ends at once),\n"  \
@@ -54,5 +66,6 @@ const char* const WatermarkHelpText =
 
 #undef VELQUO_SCALE_OPTIONS
 #undef VELQUO_EXIT_CODES
+#undef VELQUO_OUTPUT_NAMES
 
 }  // namespace velquo

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "cli/Arguments.h"
 #include "files/Paths.h"
@@ -85,15 +84,6 @@ std::vector<SourcePicture> CollectSourcePictures(const std::vector<std::string>&
             pictures.push_back({std::move(picture), out});
     }
     return pictures;
-}
-
-void MakeOutputFolders(const std::vector<SourcePicture>& pictures, const std::string& outputFolder) {
-    std::set<std::string> made = {outputFolder};
-    for (const SourcePicture& picture : pictures) {
-        if (!made.insert(picture.OutputFolder).second) continue;
-        std::error_code ignored;  // a folder that cannot be made fails its pictures with the reason
-        std::filesystem::create_directories(PathFromUtf8(picture.OutputFolder), ignored);
-    }
 }
 
 }  // namespace velquo

@@ -31,9 +31,4 @@ struct SourcePicture {
 std::vector<SourcePicture> CollectSourcePictures(const std::vector<std::string>& paths,
                                                  const std::string& outputFolder, bool recursive);
 
-// Makes the folders below outputFolder (which is there already) that the pictures' outputs go to,
-// before any picture needs one. A folder that cannot be made fails its pictures later, with the
-// reason.
-void MakeOutputFolders(const std::vector<SourcePicture>& pictures, const std::string& outputFolder);
-
 }  // namespace velquo

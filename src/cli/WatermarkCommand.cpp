@@ -9,12 +9,12 @@
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
 #include "cli/PathIntake.h"
+#include "cli/PlannedPictures.h"
 #include "cli/RunTally.h"
 #include "cli/ScaleOptions.h"
 #include "cli/SilentShell.h"
 #include "cli/StopSignals.h"
 #include "compress/BatchSettings.h"
-#include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "imaging/Status.h"
@@ -68,15 +68,14 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     const std::string folder = controls.OutputFolderText();
     const std::string outputDir = WithTrailingSeparator(folder);
     const std::vector<SourcePicture> pictures = CollectSourcePictures(paths, outputDir, scale.Recursive);
-    const int total = static_cast<int>(pictures.size());
+    const std::vector<PlannedPicture> planned = PlanPictures(pictures, WatermarkOutputPath);
+    const int total = static_cast<int>(planned.size());
     RunTally tally(total, results, "watermarked", folder);
 
+    const std::vector<PlannedPicture> toDo = PicturesToDo(planned, scale.SkipExisting, tally);
     std::vector<WatermarkItem> items;
-    for (const SourcePicture& picture : pictures) {
-        const std::string output = WatermarkOutputPath(picture.Path, picture.OutputFolder);
-        if (tally.SkipIfThere(scale.SkipExisting, picture.Path, output)) continue;
-        items.push_back({picture.Path, picture.OutputFolder, {}});
-    }
+    for (const PlannedPicture& picture : toDo)
+        items.push_back({picture.Path, picture.OutputFolder, picture.OutputPath});
     tally.StartProgress();
     if (total == 0) {
         std::fputs("velquo: no pictures to watermark\n", stderr);
@@ -94,7 +93,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return tally.Finish(signals);
     }
     if (!settings) return ExitSomeFailed;  // its message is already on standard error
-    MakeOutputFolders(pictures, settings->OutputFolder);
+    MakeOutputFolders(toDo, settings->OutputFolder);
 
     WatermarkSettings picture;
     picture.WatermarkPath = settings->WatermarkPath;
@@ -102,14 +101,6 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     picture.OpacityIndex = controls.OpacityIndex();
     picture.Position = controls.PositionIndex() + 1;
     picture.RenderToSrgb = parsed.Has("--srgb");
-
-    // Outputs are named before the first picture starts, in the order the pool takes them (from
-    // the last up), so that none lands on another or on a source still to be read.
-    std::vector<std::string> sources;
-    for (const WatermarkItem& item : items) sources.push_back(item.Source);
-    OutputClaims claims(sources);
-    for (auto item = items.rbegin(); item != items.rend(); ++item)
-        item->OutputPath = claims.Claim(WatermarkOutputPath(item->Source, item->OutputFolder));
 
     // Failures and damaged sources by item, so the report names them in the order given.
     std::vector<std::optional<PictureFailure>> failures(items.size());

@@ -7,8 +7,8 @@
 #include "compress/ContinuousWorkers.h"
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
-#include "files/OutputClaims.h"
 #include "files/OutputFolder.h"
+#include "files/OutputPlan.h"
 #include "files/Paths.h"
 #include "lists/ImageEntry.h"
 #include "services/QueuedMainThread.h"
@@ -70,7 +70,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.RenderToSrgb = settings_.RenderToSrgb;
         jobs.push_back(std::move(job));
     }
-    ClaimOutputs(jobs);
+    PlanOutputs(jobs);
     finishError_ = nullptr;
     outcome_ = {};
     auto workerDone = [this](MyThread& worker) { WorkerDone(worker); };
@@ -87,14 +87,46 @@ bool CompressBatch::Start(const BatchSettings& settings) {
     return true;
 }
 
-// Every output is named before the first worker starts, in the order the workers start (from the
-// bottom up), so that no worker writes over another's output or over a source still to be read.
-void CompressBatch::ClaimOutputs(std::vector<CompressJob>& jobsTopDown) {
+// Every output is named before the first worker starts, in the list's order, so that the same list
+// always gives the same names and no worker writes over another's output or over a source still to
+// be read. A file listed twice keeps both its lines, but only its first line's worker writes.
+void CompressBatch::PlanOutputs(std::vector<CompressJob>& jobsTopDown) {
     sourcesTopDown_.clear();
+    repeatsTopDown_.clear();
     for (const CompressJob& job : jobsTopDown) sourcesTopDown_.push_back(job.SourcePath);
-    OutputClaims claims(sourcesTopDown_);
-    for (auto job = jobsTopDown.rbegin(); job != jobsTopDown.rend(); ++job)
-        job->OutputPath = claims.Claim(CompressOutputPath(job->SourcePath, job->OutputDir));
+    if (continuous_ && continuous_->OutputPaths.size() == jobsTopDown.size()) {
+        for (size_t i = 0; i < jobsTopDown.size(); ++i)
+            jobsTopDown[i].OutputPath = continuous_->OutputPaths[i];
+        return;
+    }
+    const OutputPlan plan(sourcesTopDown_, [&](size_t i) -> std::optional<std::string> {
+        return CompressOutputPath(jobsTopDown[i].SourcePath, jobsTopDown[i].OutputDir);
+    });
+    for (size_t i = 0; i < jobsTopDown.size(); ++i) {
+        jobsTopDown[i].OutputPath = *plan.OutputOf(i);
+        jobsTopDown[i].Repeat = plan.IsRepeat(i);
+        if (plan.IsRepeat(i)) repeatsTopDown_.emplace_back(i, plan.FirstListing(i));
+    }
+}
+
+// A repeated line writes nothing of its own: it fares as its first line did, so a picture that
+// failed is never counted as written under its second line.
+void CompressBatch::CarryOutcomeToRepeats() {
+    for (const auto& [repeat, first] : repeatsTopDown_) {
+        const std::string& firstSource = sourcesTopDown_[first];
+        const std::string& repeatSource = sourcesTopDown_[repeat];
+        const auto failed =
+            std::find_if(outcome_.Failed.begin(), outcome_.Failed.end(),
+                         [&](const PictureFailure& f) { return f.SourcePath == firstSource; });
+        if (failed != outcome_.Failed.end()) {
+            PictureFailure again = *failed;
+            again.SourcePath = repeatSource;
+            outcome_.Failed.push_back(std::move(again));
+        } else if (std::find(outcome_.Damaged.begin(), outcome_.Damaged.end(), firstSource) !=
+                   outcome_.Damaged.end()) {
+            outcome_.Damaged.push_back(repeatSource);
+        }
+    }
 }
 
 void CompressBatch::FocusLastEntry() {
@@ -116,6 +148,7 @@ void CompressBatch::Finish() {
         if (events_.ButtonsEnabled) events_.ButtonsEnabled(true);
         list_.Clear();
         services_.pump.Pause(30);
+        CarryOutcomeToRepeats();
         SortOutcome();
         const int written = TotalCount() - static_cast<int>(outcome_.Failed.size());
         if (!continuous_ || continuous_->WriteReport)

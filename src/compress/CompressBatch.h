@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "compress/BatchSettings.h"
 #include "compress/BatchWorkers.h"
@@ -62,6 +65,10 @@ struct ContinuousBatch {
     const std::atomic<bool>* StopRequested = nullptr;
     // The folder, ending with a separator, for a source's output; when empty, the batch's folder.
     std::function<std::string(const std::string& sourcePath)> OutputDirOf;
+    // The outputs the caller has planned (see OutputPlan), one for each line of the list from the
+    // top; when there is not one for each line, the batch plans them itself, in the folders
+    // OutputDirOf gives.
+    std::vector<std::string> OutputPaths;
     bool WriteReport = true;
 };
 
@@ -110,7 +117,8 @@ private:
     void WorkerDone(MyThread& worker);
     void Finish();
     void FocusLastEntry();
-    void ClaimOutputs(std::vector<CompressJob>& jobsTopDown);
+    void PlanOutputs(std::vector<CompressJob>& jobsTopDown);
+    void CarryOutcomeToRepeats();
     void SortOutcome();
 
     ImageList& list_;
@@ -124,6 +132,8 @@ private:
     std::exception_ptr finishError_;
     JobOutcome outcome_;
     std::vector<std::string> sourcesTopDown_;
+    // For each line from the top that repeats a file listed above it, that first line.
+    std::vector<std::pair<size_t, size_t>> repeatsTopDown_;
 };
 
 // Runs the hooks of a started batch on a queue-driven main thread until the batch is over, then

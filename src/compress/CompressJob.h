@@ -15,6 +15,9 @@ struct CompressJob {
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
     bool RenderToSrgb = false;  // render tagged pictures into sRGB and write no profile
+    // An earlier entry of the batch names the same file: that entry's worker makes the picture,
+    // into the same OutputPath, and this one writes nothing.
+    bool Repeat = false;
 };
 
 }  // namespace velquo

@@ -103,6 +103,7 @@ void MyThread::SetThreadStarter(ThreadStarter starter) {
 void MyThread::Execute() {
     outputPath_ =
         job_.OutputPath.empty() ? CompressOutputPath(job_.SourcePath, job_.OutputDir) : job_.OutputPath;
+    if (job_.Repeat) return;
     DecodeNotes notes;
     CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue,
                   job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, &notes);

@@ -3,47 +3,59 @@
 #include <algorithm>
 
 #include "files/Paths.h"
+#include "text/CaseFolding.h"
 
 namespace velquo {
 
 namespace fs = std::filesystem;
 
-OutputClaims::OutputClaims(const std::vector<std::string>& sourcePaths) {
+OutputClaims::OutputClaims() {
+    std::error_code error;
+    workingFolder_ = fs::current_path(error);
+}
+
+OutputClaims::OutputClaims(const std::vector<std::string>& sourcePaths) : OutputClaims() {
     for (const std::string& source : sourcePaths) {
         const fs::path path = PathFromUtf8(source);
-        std::error_code error;
-        if (!fs::is_regular_file(path, error)) continue;
-        const uintmax_t size = fs::file_size(path, error);
-        if (!error) kept_.emplace(size, path);
+        if (const std::optional<FileIdentity> identity = IdentityOf(path)) KeepSource(path, *identity);
     }
 }
 
-// One spelling for one place, as far as the path itself tells: absolute, "." and ".." resolved,
-// links resolved for the part that exists.
-std::string OutputClaims::Key(const fs::path& path) {
-    std::error_code error;
-    fs::path normal = fs::weakly_canonical(path, error);
-    if (error) normal = fs::absolute(path, error).lexically_normal();
-    return Utf8FromPath(normal);
+void OutputClaims::KeepSource(const fs::path& path, const FileIdentity& identity) {
+    sources_.insert(identity);
+    sourceNames_.insert(NameKey(path));
 }
 
-bool OutputClaims::Taken(const fs::path& path) const {
-    if (claimed_.count(Key(path)) != 0) return true;
+std::string OutputClaims::NameKey(const fs::path& path) {
     std::error_code error;
-    if (!fs::exists(path, error)) return false;
-    const uintmax_t size = fs::file_size(path, error);
-    if (error) return false;
-    const auto [first, last] = kept_.equal_range(size);
-    return std::any_of(first, last, [&](const auto& kept) {
-        std::error_code ignored;
-        return fs::equivalent(path, kept.second, ignored);
-    });
+    fs::path absolute = path.is_absolute() ? path : workingFolder_ / path;
+    if (absolute.filename().empty() || absolute.filename() == "." || absolute.filename() == "..")
+        absolute = absolute.lexically_normal().parent_path();  // a folder's own name, not its last "."
+    const fs::path folder = absolute.parent_path();
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) {
+        fs::path resolved = fs::weakly_canonical(folder, error);
+        if (error) resolved = folder;
+        known = folders_.emplace(folder, FoldCase(Utf8FromPath(resolved / ""))).first;
+    }
+    return known->second + FoldCase(Utf8FromPath(absolute.filename()));
+}
+
+bool OutputClaims::Taken(const fs::path& path, const std::string& key) const {
+    if (claimed_.count(key) != 0 || sourceNames_.count(key) != 0) return true;
+    if (sources_.empty()) return false;
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    return identity && sources_.count(*identity) != 0;
 }
 
 std::string OutputClaims::Claim(const std::string& wantedPath) {
     std::string path = wantedPath;
-    for (int n = 2; Taken(PathFromUtf8(path)); ++n) path = NumberedPath(wantedPath, n);
-    claimed_.insert(Key(PathFromUtf8(path)));
+    std::string key = NameKey(PathFromUtf8(path));
+    for (int n = 2; Taken(PathFromUtf8(path), key); ++n) {
+        path = NumberedPath(wantedPath, n);
+        key = NameKey(PathFromUtf8(path));
+    }
+    claimed_.insert(std::move(key));
     return path;
 }
 

@@ -26,7 +26,7 @@ struct WatermarkOutcome {
 };
 
 // A picture and the folder (ending with a separator) its output goes to; OutputPath, when given,
-// is the output's name as claimed for the run (see OutputClaims).
+// is the output's name as planned for the run (see OutputPlan).
 struct WatermarkItem {
     std::string Source;
     std::string OutputFolder;

@@ -33,26 +33,48 @@ std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& control
     reports.WatermarkReportPath = ReportFileIn(settings.OutputFolder);
     std::vector<std::string> sources;
     for (const std::string& line : list.Lines()) sources.push_back(WatermarkLinePath(line));
-    settings.Claims = std::make_shared<OutputClaims>(sources);
+    settings.Plan = std::make_shared<OutputPlan>(sources, [&](size_t i) -> std::optional<std::string> {
+        if (!FileExistsAt(sources[i])) return std::nullopt;
+        return WatermarkOutputPath(sources[i], settings.OutputFolder);
+    });
     return settings;
 }
+
+namespace {
+
+// The output planned for line index; for a file that came after the start, one claimed now.
+std::string OutputOfLine(const WatermarkRunSettings& settings, int index, const std::string& sourcePath) {
+    const size_t line = static_cast<size_t>(index);
+    if (settings.Plan && line < settings.Plan->Size() && settings.Plan->OutputOf(line))
+        return *settings.Plan->OutputOf(line);
+    const std::string wanted = WatermarkOutputPath(sourcePath, settings.OutputFolder);
+    return settings.Plan ? settings.Plan->ClaimLate(wanted) : wanted;
+}
+
+bool IsRepeatLine(const WatermarkRunSettings& settings, int index) {
+    const size_t line = static_cast<size_t>(index);
+    return settings.Plan && line < settings.Plan->Size() && settings.Plan->IsRepeat(line) &&
+           settings.Plan->OutputOf(line);
+}
+
+}  // namespace
 
 std::optional<std::string> WatermarkListLine(ImageList& list, int index, const WatermarkRunSettings& settings,
                                              WatermarkControls& controls, JobOutcome* outcome) {
     list.SetCurrentLine(index);
     const std::string sourcePath = WatermarkLinePath(list.Line(index));
     std::optional<std::string> output;
-    if (FileExistsAt(sourcePath)) {
+    if (IsRepeatLine(settings, index)) {
+        output = OutputOfLine(settings, index, sourcePath);  // made for the line above that names it
+    } else if (FileExistsAt(sourcePath)) {
         WatermarkSettings picture;
         picture.WatermarkPath = settings.WatermarkPath;
         picture.OutputFolder = settings.OutputFolder;
         picture.OpacityIndex = controls.OpacityIndex();
         picture.Position = controls.PositionIndex() + 1;
         picture.RenderToSrgb = settings.RenderToSrgb;
-        const std::string wanted = WatermarkOutputPath(sourcePath, settings.OutputFolder);
         DecodeNotes notes;
-        output = WatermarkPicture(sourcePath, picture,
-                                  settings.Claims ? settings.Claims->Claim(wanted) : wanted, &notes);
+        output = WatermarkPicture(sourcePath, picture, OutputOfLine(settings, index, sourcePath), &notes);
         if (outcome && notes.Damaged) outcome->Damaged.push_back(sourcePath);
     } else if (outcome && IsImageEntry(list.Line(index))) {
         outcome->Failed.push_back(PictureFailure{sourcePath, Status::FileNotFound, ENOENT, {}});

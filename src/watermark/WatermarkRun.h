@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/OutputClaims.h"
+#include "files/OutputPlan.h"
 #include "lists/ImageList.h"
 #include "report/JobOutcome.h"
 #include "report/ReportPaths.h"
@@ -40,9 +40,10 @@ struct WatermarkRunSettings {
     std::string FolderText;     // sEdit1 as read: the report's "$path$"
     std::string OutputFolder;   // FolderText with a trailing separator
     std::string WatermarkPath;  // sEdit2 without the blanks and control characters around it
-    // The run's output names, so that no output writes over another of the run or over a line's
-    // file; shared by the copies of these settings.
-    std::shared_ptr<OutputClaims> Claims;
+    // The output of every line, planned from the top at the start of the run (see OutputPlan), so
+    // that no output writes over another of the run or over a line's file; shared by the copies of
+    // these settings.
+    std::shared_ptr<OutputPlan> Plan;
     bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
 };
 
@@ -55,9 +56,10 @@ std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& control
                                                       Dialogs& dialogs, const ImageList& list);
 
 // The step for one line: makes line index the current line, takes its path (WatermarkLinePath)
-// and, when a file is there, watermarks it into the folder under WatermarkOutputPath (as claimed in
-// the run, so it may be numbered) with the opacity and position read from controls now; then
-// removes the line, whether or not a picture was made. Returns the output path, or nothing when no
+// and, when a file is there, watermarks it into the folder under WatermarkOutputPath (as planned for
+// the line, so it may be numbered) with the opacity and position read from controls now; then
+// removes the line, whether or not a picture was made. A line whose file a line above it names too
+// makes no picture: that line's picture is its output. Returns the output path, or nothing when no
 // file was there. A failing picture throws its error ("Gdiplus Error: ...") with the line still in
 // the list. With an outcome, a file entry whose file is missing is recorded as failed
 // (FileNotFound) and a damaged source as damaged.

@@ -166,21 +166,30 @@ private slots:
         QCOMPARE(window.fakes.shell.Files, std::vector<std::string>{reportFile});
     }
 
-    // a.jpg from two folders and a.bmp beside one of them map to one output name: the one
-    // started later is numbered, and the report counts all three.
+    // a.jpg from two folders, a.bmp beside one of them and a source already in the output folder
+    // map to one output name: names follow the list from the top, the source keeps its bytes, a
+    // file listed twice is written once, and the report counts every line.
     void SameNamedSourcesGiveOneOutputEach() {
         QTemporaryDir sources, output;
         QDir(sources.path()).mkdir("one");
         QDir(sources.path()).mkdir("two");
         const QString one = QDir(sources.path()).filePath("one");
         const QString two = QDir(sources.path()).filePath("two");
+        const QString inOutput = QDir(output.path()).filePath("a_Velquo压缩 (2).jpg");
         std::vector<std::string> chosen;
-        for (const auto& [folder, name] :
-             {std::pair{one, "a.jpg"}, std::pair{two, "a.jpg"}, std::pair{two, "a.bmp"}}) {
-            const QString path = QDir(folder).filePath(name);
-            QVERIFY(QImage(20, 10, QImage::Format_RGB32).save(path, name[2] == 'j' ? "JPEG" : "BMP"));
+        int width = 20;
+        for (const QString& path : {QDir(one).filePath("a.jpg"), QDir(two).filePath("a.jpg"),
+                                    QDir(two).filePath("a.bmp"), inOutput}) {
+            QVERIFY(
+                QImage(width, 10, QImage::Format_RGB32).save(path, path.endsWith(".bmp") ? "BMP" : "JPEG"));
             chosen.push_back(path.toStdString());
+            width += 20;
         }
+        chosen.push_back(chosen.front());
+        QFile kept(inOutput);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray before = kept.readAll();
+        kept.close();
         Window window;
         window.fakes.dialogs.Pictures.push_back(chosen);
         window.form->Button11Click();
@@ -188,10 +197,20 @@ private slots:
         window.form->Button1Click();
         WaitForCompressBatch(*window.form);
 
-        QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩.jpg",
-                              "图片说明.html"}));
-        QVERIFY(DecodedReport(output.path()).find("共3张图片处理成功") != std::string::npos);
+        QCOMPARE(
+            QDir(output.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (2)_Velquo压缩.jpg", "a_Velquo压缩 (3).jpg",
+                         "a_Velquo压缩 (4).jpg", "a_Velquo压缩.jpg", "图片说明.html"}));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        const auto widthOf = [&](const char* name) {
+            return QImage(QDir(output.path()).filePath(name)).width();
+        };
+        QCOMPARE(widthOf("a_Velquo压缩.jpg"), 10);
+        QCOMPARE(widthOf("a_Velquo压缩 (3).jpg"), 20);
+        QCOMPARE(widthOf("a_Velquo压缩 (4).jpg"), 30);
+        QCOMPARE(widthOf("a_Velquo压缩 (2)_Velquo压缩.jpg"), 40);
+        QVERIFY(DecodedReport(output.path()).find("共5张图片处理成功") != std::string::npos);
     }
 
     void TheReportTimeFollowsTheSystemLocale() {

@@ -115,6 +115,35 @@ TEST(VelquoScaleOut, JobsOneDefaultAndParallelChunksGiveTheSameBytes) {
     EXPECT_NE(again.Errors.find("5 skipped"), std::string::npos) << again.Errors;
 }
 
+// The documented check before cutting a list for chunks that share an output folder: it names
+// the pictures whose outputs would share a name, whatever their folder, extension or letter case,
+// and prints nothing when there are none.
+TEST(VelquoScaleOut, TheSameNamesCheckFindsPicturesThatWouldShareAnOutput) {
+    VELQUO_REQUIRE_PROGRAM("python3");
+    const std::string recipe = Recipe("same-names");
+    ASSERT_FALSE(recipe.empty()) << "docs/scale-out.md has no same-names recipe";
+    const struct {
+        std::vector<std::string> files;
+        std::string printed;
+    } cases[] = {
+        {{"a/x.jpg", "b/y.jpg", "b/z.bmp", "notes.txt", "notes.jpg.txt"}, ""},
+        {{"a/x.jpg", "b/x.jpg", "b/y.jpg"}, "x\n"},
+        {{"a/X.JPG", "a/x.bmp", "b/Été.jpeg", "c/été.jpg", "c/w.jpg"}, "x\nété\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        for (const std::string& file : c.files) {
+            const fs::path path = dir / "in" / fs::path(std::u8string(file.begin(), file.end()));
+            fs::create_directories(path.parent_path());
+            test::WriteBytes(path, {1});
+        }
+        const auto check = test::RunProgram(
+            {"env", "IN=" + (dir / "in").string(), "bash", "-euo", "pipefail", "-c", recipe});
+        EXPECT_EQ(check.ExitCode, 0) << check.Errors;
+        EXPECT_EQ(check.Output, c.printed) << c.files.front();
+    }
+}
+
 TEST(VelquoScaleOut, TheSlurmScriptIsValidShell) {
     const std::string script = Recipe("slurm");
     ASSERT_FALSE(script.empty());

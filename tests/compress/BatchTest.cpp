@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include <condition_variable>
 #include <deque>
@@ -23,6 +25,7 @@
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
 #include "services/QueuedMainThread.h"
+#include "support/CliSupport.h"
 #include "support/RefusingThreads.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"
@@ -262,21 +265,22 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
     EXPECT_EQ(batch.Outcome().Damaged, (std::vector<std::string>{sources[4]}));
 }
 
-// Outputs of one batch never land on each other nor on a source: the later one (from the bottom
-// up, the order the workers start in) is numbered. Old outputs that are no source are replaced.
-TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
+// Outputs of one batch never land on each other nor on a source: names are claimed from the top
+// of the list, so the later one is numbered, although the workers start from the bottom. Old
+// outputs that are no source are replaced.
+TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
     test::TempDir dir;
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "two");
-    const auto picture = [&](const fs::path& path, uint32_t seed) {
-        WriteFileAtomically(path, EncodeJpeg(test::TestPattern(40, 30, seed), {90, false}));
+    const auto picture = [&](const fs::path& path, int width) {
+        WriteFileAtomically(path, EncodeJpeg(test::TestPattern(width, 30, width), {90, false}));
         return Utf8FromPath(path);
     };
     const std::vector<std::string> sources = {
-        picture(dir / "one" / "a.jpg", 1),
-        picture(dir / "two" / "a.jpg", 2),
+        picture(dir / "one" / "a.jpg", 40),
+        picture(dir / "two" / "a.jpg", 60),
         Utf8FromPath(dir / "two" / "a.bmp"),
-        picture(dir / "two" / "a_Velquo压缩.jpg", 3),
+        picture(dir / "two" / "a_Velquo压缩.jpg", 80),
     };
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(sources[2]), "BMP"));
     test::WriteBytes(dir / "two" / "old_Velquo压缩.jpg", {'o', 'l', 'd'});
@@ -296,15 +300,86 @@ TEST(CompressBatch, SameOutputNamesAreNumberedAndSourcesKept) {
     for (size_t i = 0; i < sources.size(); ++i)
         EXPECT_EQ(test::ReadBytes(PathFromUtf8(sources[i])), before[i]) << sources[i];
     EXPECT_TRUE(window.batch.Outcome().Failed.empty());
-    // Started from the bottom: the old one, a_Velquo压缩.jpg, a.bmp, two/a.jpg, one/a.jpg.
     EXPECT_NE(test::ReadBytes(dir / "two" / "old_Velquo压缩.jpg").size(), 3u);
-    EXPECT_TRUE(fs::exists(dir / "two" / "a_Velquo压缩_Velquo压缩.jpg"));
-    for (const char* name : {"a_Velquo压缩 (2).jpg", "a_Velquo压缩 (3).jpg", "a_Velquo压缩 (4).jpg"})
-        EXPECT_TRUE(fs::exists(dir / "two" / PathFromUtf8(name))) << name;
+    // From the top, a_Velquo压缩.jpg being a source: one/a.jpg, two/a.jpg, a.bmp, a_Velquo压缩.jpg.
+    const struct {
+        const char* name;
+        int width;
+    } outputs[] = {{"a_Velquo压缩 (2).jpg", 20},
+                   {"a_Velquo压缩 (3).jpg", 30},
+                   {"a_Velquo压缩 (4).jpg", 4},
+                   {"a_Velquo压缩_Velquo压缩.jpg", 40}};
+    for (const auto& output : outputs)
+        EXPECT_EQ(
+            QImage(QString::fromStdString(Utf8FromPath(dir / "two" / PathFromUtf8(output.name)))).width(),
+            output.width)
+            << output.name;
     EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
     const auto decoded =
         test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / "图片说明.html").string()});
     EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
+}
+
+// A file listed twice keeps both its lines and both count, but only the worker of its first line
+// writes: one output, never written over itself by two workers.
+TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
+    test::TempDir dir;
+    fs::create_directories(dir / "in");
+    std::vector<std::string> listed;
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        WriteFileAtomically(dir / "in" / name, EncodeJpeg(test::TestPattern(40, 30, 1), {90, false}));
+        listed.push_back(Utf8FromPath(dir / "in" / name));
+    }
+    listed.push_back(Utf8FromPath(dir / "in" / "." / "a.jpg"));
+    listed.push_back(listed[0]);
+
+    QueuedMainThread mainThread;
+    std::vector<std::pair<std::string, bool>> ended;  // the output and whether it was written
+    WindowWithBatch window(mainThread, [&](BatchEvents& events) {
+        events.WorkerEnded = [&](MyThread& worker) {
+            EXPECT_FALSE(worker.Failed()) << worker.FatalError();
+            ended.emplace_back(fs::path(worker.OutputPath()).filename().string(), !worker.Job().Repeat);
+        };
+    });
+    AddChosenFiles(window.list, listed, {});
+    ASSERT_TRUE(window.batch.Button1Click(ControlsFor(dir / "out")));
+    WaitForBatch(window.batch, mainThread);
+
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, (std::vector<std::pair<std::string, bool>>{{"a_Velquo压缩.jpg", false},
+                                                                {"a_Velquo压缩.jpg", false},
+                                                                {"a_Velquo压缩.jpg", true},
+                                                                {"b_Velquo压缩.jpg", true}}));
+    EXPECT_EQ(test::FileNames(dir / "out"),
+              (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "图片说明.html"}));
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
+    EXPECT_NE(decoded.Output.find("共4张图片处理成功"), std::string::npos);
+}
+
+// A repeated line fares as its first line did: a file that fails fails under both its lines, and
+// neither counts as written.
+TEST(CompressBatch, AFileListedTwiceThatFailsFailsUnderBothLines) {
+    test::TempDir dir;
+    fs::create_directories(dir / "in");
+    WriteFileAtomically(dir / "in" / "good.jpg", EncodeJpeg(test::TestPattern(40, 30, 1), {90, false}));
+    test::WriteBytes(dir / "in" / "bad.jpg", {'t', 'e', 'x', 't'});
+    const std::vector<std::string> listed = {Utf8FromPath(dir / "in" / "bad.jpg"),
+                                             Utf8FromPath(dir / "in" / "good.jpg"),
+                                             Utf8FromPath(dir / "in" / "." / "bad.jpg")};
+
+    QueuedMainThread mainThread;
+    WindowWithBatch window(mainThread);
+    AddChosenFiles(window.list, listed, {});
+    ASSERT_TRUE(window.batch.Button1Click(ControlsFor(dir / "out")));
+    WaitForBatch(window.batch, mainThread);
+
+    std::vector<std::string> failed;
+    for (const PictureFailure& failure : window.batch.Outcome().Failed) failed.push_back(failure.SourcePath);
+    EXPECT_EQ(failed, (std::vector<std::string>{listed[0], listed[2]}));
+    const auto decoded =
+        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
+    EXPECT_NE(decoded.Output.find("共1张图片处理成功"), std::string::npos) << decoded.Output;
 }
 
 // Threads refused in the first group, in a later one, and for a whole group: each such picture

@@ -119,17 +119,17 @@ TEST_F(WatermarkCommand, AFolderAddsItsPictures) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "two_Velquo水印.png"));
 }
 
-// Pictures are taken last to first, as the window's run takes its list: of two pictures with the
-// same name the one named last keeps the name, the other is numbered; both are written.
-TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheEarlierNamedIsNumbered) {
+// Names follow the order given, whatever order the pictures are taken in: of two pictures with the
+// same name the one named first keeps the name, the other is numbered; both are written.
+TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheLaterNamedIsNumbered) {
     std::filesystem::create_directory(dir_ / "a");
     std::filesystem::create_directory(dir_ / "b");
     test::SavePng(Filled(10, 10, Black), dir_ / "a" / "p.png");
     test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "b" / "p.png");
     const auto ordered = Run({"--mark", P("mark.png"), "--out", P("out"), P("a/p.png"), P("b/p.png")});
     ASSERT_EQ(ordered.ExitCode, 0) << ordered.Errors;
-    EXPECT_NEAR(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 128, 3);
-    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印 (2).png").At(0, 0)), 3);
+    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 3);
+    EXPECT_NEAR(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印 (2).png").At(0, 0)), 128, 3);
 }
 
 // Outputs written beside their sources never replace one of them.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "WatermarkTestSupport.h"
 #include "files/FileIo.h"
@@ -244,11 +245,11 @@ TEST_F(WatermarkRunTest, ADamagedSourceIsWrittenAndFlagged) {
     EXPECT_EQ(list_.Lines(), ResultLines(ReportFile()));
 }
 
-// Outputs of one run never land on each other nor on one of its sources; the later one (from the
-// bottom up) is numbered.
-TEST_F(WatermarkRunTest, SameOutputNamesAreNumberedAndSourcesKept) {
+// Outputs of one run never land on each other nor on one of its sources; names are claimed from the
+// top, so the later line is numbered, although the lines are taken from the bottom.
+TEST_F(WatermarkRunTest, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
     fs::create_directory(dir_ / "in2");
-    test::SavePng(Filled(16, 16, Black), dir_ / "in2" / "a.png");
+    test::SavePng(Filled(24, 16, Black), dir_ / "in2" / "a.png");
     AddPictures({"a.png", "a.bmp", "a_Velquo水印.png"});
     AddChosenFiles(list_, {Utf8FromPath(dir_ / "in2" / "a.png")}, {});
     controls_.Folder = Utf8FromPath(dir_ / "in");  // the outputs go beside the sources
@@ -259,13 +260,30 @@ TEST_F(WatermarkRunTest, SameOutputNamesAreNumberedAndSourcesKept) {
     ASSERT_TRUE(Run());
     for (const auto& [path, bytes] : before) EXPECT_EQ(test::ReadBytes(path), bytes) << path;
     const fs::path in = dir_ / "in";
-    // From the bottom: in2/a.png, a_Velquo水印.png, a.bmp, a.png.
-    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印 (2).png")));
+    // From the top, a_Velquo水印.png being a line's file: a.png, a.bmp, a_Velquo水印.png, in2/a.png.
+    EXPECT_EQ(test::DecodeWithDjpeg(in / PathFromUtf8("a_Velquo水印 (2).png")).Width, 16);
     EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印_Velquo水印.png")));
     EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印.bmp")));
-    EXPECT_TRUE(fs::exists(in / PathFromUtf8("a_Velquo水印 (3).png")));
+    EXPECT_EQ(test::DecodeWithDjpeg(in / PathFromUtf8("a_Velquo水印 (3).png")).Width, 24);
     const std::vector<uint8_t> report = test::ReadBytes(in / PathFromUtf8("图片说明.html"));
     EXPECT_EQ(std::string(report.begin(), report.end()), ExpectedReport(controls_.Folder, 4));
+}
+
+// A file listed twice keeps both its lines, each removed in its turn and counted, but it is
+// watermarked once, under the name of its first line.
+TEST_F(WatermarkRunTest, AFileListedTwiceIsWatermarkedOnce) {
+    AddPictures({"a.png", "b.png"});
+    AddChosenFiles(list_, {Utf8FromPath(dir_ / "in" / "." / "a.png")}, {});
+    int pictures = 0;
+    controls_.OnPictureRead = [&] { ++pictures; };
+
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(pictures, 2);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a_Velquo水印.png", "b_Velquo水印.png", "图片说明.html"}));
+    EXPECT_EQ(ReportOnDisk(), ExpectedReport(controls_.Folder, 3));
 }
 
 // Help, link and result lines name no file: every one is removed, none counts as a picture, none

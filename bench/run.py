@@ -5,7 +5,7 @@ and megapixels per second, and each tool's time as a multiple of velquo's.
 
     bench/run.py [--runs N] [--velquo build-bench/velquo] [--exact build-bench/bench/velquo-exact]
                  [--before OLDER-VELQUO] [--only TOOL,...] [--tasks 50,1024,watermark]
-                 [--corpus DIR] [--srgb]
+                 [--corpus DIR] [--srgb] [--max-size SIZE]
                  [--scripts TASK OUT DIR]
 
 TASK is 50, 1024 or watermark (the corpus marked with a PNG in the right bottom corner, velquo
@@ -13,7 +13,8 @@ against ImageMagick's composite two at a time). --scripts writes each tool's com
 and output folder as DIR/TOOL.sh, for timing them side by side with another harness.
 
 --corpus times another folder of pictures (bench/make-colour-corpora.sh makes a wide-gamut tagged
-and a CMYK copy of the corpus); --srgb adds velquo with --srgb.
+and a CMYK copy of the corpus); --srgb adds velquo with --srgb; --max-size adds velquo with that
+size budget ("velquo-max-size"), to be paired with the plain velquo.
 
 Build the tools first: VELQUO_BUILD_DIR=build-bench scripts/build.sh -DVELQUO_BENCH=ON
 -DVELQUO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release; and the corpus: bench/make-corpus.sh.
@@ -39,6 +40,7 @@ parser.add_argument("--scripts", nargs=3, metavar=("TASK", "OUT", "DIR"), help="
 parser.add_argument("--tasks", default="50,1024", help="comma-separated tasks to time")
 parser.add_argument("--corpus", default=os.path.join(HERE, "corpus"))
 parser.add_argument("--srgb", action="store_true", help="also time velquo --srgb")
+parser.add_argument("--max-size", help="also time velquo --max-size SIZE")
 args = parser.parse_args()
 
 corpus = os.path.abspath(args.corpus)
@@ -120,6 +122,9 @@ def commands(task, out):
     if args.srgb:
         tools["velquo-srgb"] = " ".join([q(args.velquo), "compress", "--srgb", *size_args, "--quality", "90", "--out",
                                          q(out), q(corpus)])
+    if args.max_size:
+        tools["velquo-max-size"] = " ".join([q(args.velquo), "compress", *size_args, "--quality", "90", "--max-size",
+                                             q(args.max_size), "--out", q(out), q(corpus)])
     if args.before:
         tools["velquo-before"] = " ".join([q(args.before), "compress", *size_args, "--quality", "90", "--out", q(out),
                                            q(corpus)])

@@ -62,6 +62,10 @@ inline int64_t DeclaredPixels(std::span<const uint8_t> bytes) {
             const auto height = static_cast<int32_t>(Unsigned(bytes, 22, 4, false));
             return Area(std::abs(int64_t{width}), std::abs(int64_t{height}));
         }
+        // The newer formats' readers say their sizes themselves (NewerFormatChecks.h).
+        case ImageFormat::Heif:
+        case ImageFormat::WebP:
+        case ImageFormat::Tiff:
         case ImageFormat::Unknown: break;
     }
     return 0;

@@ -15,12 +15,15 @@ build_dir=build-fuzz
 seconds=${VELQUO_FUZZ_SECONDS:-15}
 # target:corpus kind; the decoder target runs once per format so that each gets its share.
 runs=(fuzz_exif_scan:scan fuzz_exif_block:block fuzz_decode:jpeg fuzz_decode:png fuzz_decode:bmp
-  fuzz_scale:scale fuzz_icc_profile:icc fuzz_edition_tag:edition-tag fuzz_list_lines:list-lines)
+  fuzz_scale:scale fuzz_icc_profile:icc fuzz_edition_tag:edition-tag fuzz_list_lines:list-lines
+  fuzz_heif:heif fuzz_webp:webp fuzz_tiff:tiff)
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELQUO_FUZZ=ON -DVELQUO_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_exif_scan fuzz_exif_block fuzz_decode fuzz_scale \
-  fuzz_icc_profile fuzz_edition_tag fuzz_list_lines
+  fuzz_icc_profile fuzz_edition_tag fuzz_list_lines fuzz_heif fuzz_webp fuzz_tiff
 
+# Leaks inside system libraries (not Velquo's) that the fuzzers reach; each is named there.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 shared_jpegs=../shared/fixtures/exif
 system_profiles=/usr/share/color/icc  # Debian's profiles (colord-data, icc-profiles-free, libgs-common)
 for run in "${runs[@]}"; do

@@ -6,11 +6,17 @@ set -euo pipefail
 packages=(
   # build, and the manual page's converter
   build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev liblcms2-dev zlib1g-dev scdoc
+  # the newer inputs: HEIC/HEIF and AVIF (libheif, its HEVC and AV1 decoders), WebP, TIFF
+  libheif-dev libwebp-dev libtiff-dev
   # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy strace
   liblcms2-utils colord-data icc-profiles-free libgs-common
   # ICU's case folding checks our table of it; Unicode's own data makes that table (scripts/make-case-folding.py)
   libicu-dev unicode-data
+  # the newer formats' own encoders and decoders, which make the tests' files and judge the results
+  libheif-examples webp
+  # the benchmarks' peer (vipsthumbnail)
+  libvips-tools
   # checks of the installed tree and of the Debian package (scripts/package.sh)
   desktop-file-utils appstream man-db file lintian
   # the scale-out recipes: GNU parallel runs one, YAML checks the Kubernetes Job

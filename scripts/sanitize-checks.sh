@@ -16,6 +16,8 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+# Leaks inside system libraries (not Velquo's) that the replayed fuzz inputs reach; each is named there.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
 for t in "${targets[@]}"; do

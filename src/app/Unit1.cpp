@@ -106,11 +106,13 @@ void TForm1::SetUpControls() {
 
     ui->ComboBox1->lineEdit()->setMaxLength(4);
     ui->ComboBox3->lineEdit()->setMaxLength(3);
+    ui->sComboBox4->lineEdit()->setMaxLength(5);
     for (QWidget* box :
          {static_cast<QWidget*>(ui->ComboBox1), static_cast<QWidget*>(ui->ComboBox1->lineEdit()),
           static_cast<QWidget*>(ui->ComboBox2), static_cast<QWidget*>(ui->ComboBox3),
           static_cast<QWidget*>(ui->ComboBox3->lineEdit()), static_cast<QWidget*>(ui->sComboBox1),
-          static_cast<QWidget*>(ui->sComboBox3)})
+          static_cast<QWidget*>(ui->sComboBox3), static_cast<QWidget*>(ui->sComboBox4),
+          static_cast<QWidget*>(ui->sComboBox4->lineEdit())})
         box->installEventFilter(&digitFilter_);
 
     const std::string root = DefaultFolderRoot();
@@ -155,6 +157,7 @@ void TForm1::ConnectHandlers() {
     connect(ui->sSpeedButton3, &QToolButton::clicked, this, &TForm1::sSpeedButton3Click);
     connect(ui->sSpeedButton2, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     connect(ui->ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
+    connect(ui->sCheckBox1, &QCheckBox::toggled, this, &TForm1::sCheckBox1Click);
     connect(ui->sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
     connect(&Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
@@ -252,7 +255,9 @@ void TForm1::Button1Click() {
         batch_->Button1Click(CompressControls{.OutputFolderText = S(ui->Edit3->text()),
                                               .QualityText = S(ui->ComboBox3->currentText()),
                                               .SizeUnitIndex = ui->ComboBox2->currentIndex(),
-                                              .SizeText = S(ui->ComboBox1->currentText())});
+                                              .SizeText = S(ui->ComboBox1->currentText()),
+                                              .SizeLimitOn = ui->sCheckBox1->isChecked(),
+                                              .SizeLimitText = S(ui->sComboBox4->currentText())});
     });
 }
 
@@ -294,6 +299,11 @@ void TForm1::ComboBox2Change() {
         ui->ComboBox1->addItems(sizes.Items);
         ui->ComboBox1->setCurrentIndex(sizes.Selected);
     });
+}
+
+// The size limit's value can be changed only while the limit is on.
+void TForm1::sCheckBox1Click() {
+    ui->sComboBox4->setEnabled(ui->sCheckBox1->isChecked());
 }
 
 void TForm1::sPageControl1Change(int index) {

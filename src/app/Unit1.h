@@ -52,6 +52,7 @@ public:
     void sEdit1Click();
     void sEdit2Click();
     void ComboBox2Change();
+    void sCheckBox1Click();
     void sPageControl1Change(int index);
     void Timer4Timer();
     void ListBox1DblClick();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/Arguments.h"
+#include "cli/BudgetOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
@@ -56,16 +57,17 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed =
-        ParseCommandArguments(args, {"--percent", "--pixels", "--quality", "--out"});
+    const ParsedArguments parsed = ParseCommandArguments(
+        args, {"--percent", "--pixels", "--quality", "--out", "--max-size", "--min-quality"});
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
+    settings.Budget = ReadBudgetOptions(parsed);
     ResultsFile results(scale.ResultsFile);
 
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
-        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive);
+        CollectSourcePictures(paths, settings.OutputDir, scale.Recursive, scale.Formats);
     const std::vector<PlannedPicture> planned = PlanPictures(pictures, CompressOutputPath);
     const int total = static_cast<int>(planned.size());
     const std::string& folder = settings.OutputFolder;
@@ -101,7 +103,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         if (worker.Failed()) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged(), worker.Budget());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

@@ -29,7 +29,7 @@ std::string Words(const PictureFailure& failure) {
         case Status::FileNotFound: return "cannot read: " + SystemWords(failure.SystemError, "no such file");
         case Status::AccessDenied:
             return "cannot read: " + SystemWords(failure.SystemError, "permission denied");
-        case Status::UnknownImageFormat: return "not a JPEG, BMP or PNG picture";
+        case Status::UnknownImageFormat: return "not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture";
         case Status::GenericError:
             // A detail names what the file holds that stopped the decoder (too many scans, rows missing).
             return failure.Detail.empty() ? "damaged picture data, nothing could be decoded"

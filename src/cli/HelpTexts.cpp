@@ -4,16 +4,18 @@ namespace velquo {
 
 // Every option stands on a line of its own, "  --option ARG  description", so that the manual page
 // can be checked against these texts.
-#define VELQUO_SCALE_OPTIONS                                                                              \
-    "  --jobs N  pictures at work at once, 1 to 256 (default: one per core)\n"                            \
-    "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"    \
-    "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                      \
-    "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                \
-    "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"      \
-    "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n" \
-    "  --no-report  leave out the report \"图片说明.html\"\n"                                         \
-    "  --srgb  render pictures that carry a colour profile into sRGB and write no profile\n"              \
-    "  --help  show this help and exit\n"                                                                 \
+#define VELQUO_SCALE_OPTIONS                                                                                \
+    "  --jobs N  pictures at work at once, 1 to 256 (default: one per core)\n"                              \
+    "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"      \
+    "  --formats LIST  what a folder contributes, e.g. jpg,png,heic (default jpg,bmp); known: jpg, jpeg,\n" \
+    "      bmp, png, heic, heif, avif, webp, tif, tiff\n"                                                   \
+    "  --from FILE  read more paths from FILE, one a line; - reads standard input\n"                        \
+    "  --null  the paths in the --from list end with a NUL byte instead of a line break\n"                  \
+    "  --skip-existing  skip a picture whose output is already there (counted as skipped, exit 0)\n"        \
+    "  --results FILE  append one JSON line per picture to FILE (source, output, status, reason, size)\n"   \
+    "  --no-report  leave out the report \"图片说明.html\"\n"                                           \
+    "  --srgb  render pictures that carry a colour profile into sRGB and write no profile\n"                \
+    "  --help  show this help and exit\n"                                                                   \
     "  --version  show the version number and exit\n"
 
 #define VELQUO_OUTPUT_NAMES                                                                             \
@@ -45,18 +47,25 @@ const char* const UsageText =
 
 const char* const CompressHelpText =
     "usage: velquo compress [OPTION]... --out DIR PATH...\n"
-    "Scales JPEG, BMP and PNG pictures and saves them into DIR as baseline JPEG files, keeping their\n"
-    "EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "Scales JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF pictures and saves them into DIR as baseline\n"
+    "JPEG files, keeping their EXIF, IPTC and comments. A PATH that is a folder adds the JPEG and BMP\n"
+    "files directly in it (or those --formats names).\n"
+    "With --max-size each output gets the highest quality up to Q that fits, its metadata counted;\n"
+    "when not even --min-quality fits, the picture is made smaller until it fits.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
     "  --percent N  scale to N per cent of the size, 1 to 9999 (default 50)\n"
     "  --pixels N  scale so that the longer side has N pixels, 1 to 9999\n"
-    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
+    "  --quality Q  JPEG quality, 1 to 100 (default 90)\n"
+    "  --max-size SIZE  make each output at most SIZE: 200K, 1.5M or bytes (K = 1024 bytes, M = 1024K)\n"
+    "  --min-quality Q  the lowest quality --max-size may choose, 1 to 100 (default 40)\n"  //
+    VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =
     "usage: velquo watermark --mark FILE [OPTION]... --out DIR PATH...\n"
-    "Draws the picture FILE onto JPEG, BMP and PNG pictures and saves them into DIR as JPEG files.\n"
-    "A PATH that is a folder adds the JPEG and BMP files directly in it.\n"
+    "Draws the picture FILE onto JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF pictures and saves\n"
+    "them into DIR as JPEG files. A PATH that is a folder adds the JPEG and BMP files directly in it\n"
+    "(or those --formats names).\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
     "  --mark FILE  the watermark picture (required)\n"

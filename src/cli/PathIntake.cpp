@@ -13,7 +13,8 @@ namespace velquo {
 
 namespace fs = std::filesystem;
 
-void AddCommandLinePaths(ImageList& list, const std::vector<std::string>& paths) {
+void AddCommandLinePaths(ImageList& list, const std::vector<std::string>& paths,
+                         const FolderMask& folderMask) {
     const std::vector<std::string> noMarkers;
     for (const std::string& path : paths) {
         std::error_code error;
@@ -21,15 +22,16 @@ void AddCommandLinePaths(ImageList& list, const std::vector<std::string>& paths)
             AddChosenFiles(list, {path}, noMarkers);
             continue;
         }
-        const std::vector<UnlistedFolder> unlisted = AddDroppedItems(list, {path}, noMarkers);
+        const std::vector<UnlistedFolder> unlisted = AddDroppedItems(list, {path}, noMarkers, folderMask);
         if (!unlisted.empty())
             throw UsageError("cannot list folder " + path + ": " + unlisted.front().Reason);
     }
 }
 
-std::vector<std::string> CollectPicturePaths(const std::vector<std::string>& paths) {
+std::vector<std::string> CollectPicturePaths(const std::vector<std::string>& paths,
+                                             const FolderMask& folderMask) {
     ImageList list(ListKind::Compress);
-    AddCommandLinePaths(list, paths);
+    AddCommandLinePaths(list, paths, folderMask);
     std::vector<std::string> pictures;
     for (const std::string& line : list.Lines()) pictures.push_back(ImageEntryPath(line));
     return pictures;
@@ -54,33 +56,34 @@ std::vector<std::string> Subfolders(const std::string& folder) {
 }
 
 // The pictures of folder and, depth first, of its subfolders, bound for the mirroring folders.
-void CollectTree(const std::string& folder, const std::string& outputFolder,
+void CollectTree(const std::string& folder, const std::string& outputFolder, const FolderMask& folderMask,
                  std::vector<SourcePicture>& pictures) {
     std::vector<std::string> names;
     try {
-        names = ListFolderPictures(folder);
+        names = ListFolderPictures(folder, folderMask);
     } catch (const fs::filesystem_error& error) {
         throw UsageError("cannot list folder " + folder + ": " + error.code().message());
     }
     const std::string prefix = WithTrailingSeparator(folder);
     for (const std::string& name : names) pictures.push_back({prefix + name, outputFolder});
     for (const std::string& sub : Subfolders(folder))
-        CollectTree(prefix + sub, WithTrailingSeparator(outputFolder + sub), pictures);
+        CollectTree(prefix + sub, WithTrailingSeparator(outputFolder + sub), folderMask, pictures);
 }
 
 }  // namespace
 
 std::vector<SourcePicture> CollectSourcePictures(const std::vector<std::string>& paths,
-                                                 const std::string& outputFolder, bool recursive) {
+                                                 const std::string& outputFolder, bool recursive,
+                                                 const FolderMask& folderMask) {
     const std::string out = WithTrailingSeparator(outputFolder);
     std::vector<SourcePicture> pictures;
     for (const std::string& path : paths) {
         std::error_code error;
         if (recursive && fs::is_directory(PathFromUtf8(path), error)) {
-            CollectTree(path, out, pictures);
+            CollectTree(path, out, folderMask, pictures);
             continue;
         }
-        for (std::string& picture : CollectPicturePaths({path}))
+        for (std::string& picture : CollectPicturePaths({path}, folderMask))
             pictures.push_back({std::move(picture), out});
     }
     return pictures;

@@ -128,6 +128,10 @@ std::string ResultLine(const PictureResult& result) {
         const uintmax_t bytes = std::filesystem::file_size(PathFromUtf8(result.Output), error);
         if (!error) line += ",\"bytes\":" + std::to_string(bytes);
     }
+    if (result.State == PictureResult::Status::Written && result.Budget) {
+        line += ",\"quality\":" + std::to_string(result.Budget->Quality);
+        line += std::string(",\"shrunk\":") + (result.Budget->MadeSmaller ? "true" : "false");
+    }
     if (result.Milliseconds >= 0) {
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.1f", result.Milliseconds);

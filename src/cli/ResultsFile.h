@@ -4,6 +4,8 @@
 //
 // {"source":"in/a.jpg","output":"out/a_…压缩.jpg","status":"written","width":1280,"height":800,
 //  "bytes":183220,"ms":41.7}
+// Under --max-size a written picture's line adds the quality chosen and whether the picture was
+// made smaller than the scale options say: ..."bytes":101877,"quality":71,"shrunk":false,"ms":52.0}
 // status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
 // size and bytes are that file's). A picture written from a damaged source (cut short or corrupt,
 // decoded as far as it went) has "damaged":true after its status. Paths are bytes: valid UTF-8 stays as it
@@ -23,6 +25,13 @@ struct PictureResult {
     enum class Status { Written, Failed, Skipped } State = Status::Written;
     std::string Reason;        // for Failed
     double Milliseconds = -1;  // left out when below 0
+    // For a picture written under a size budget: the quality chosen, and whether it was made
+    // smaller than the scale options say ("quality" and "shrunk"; its size is "width" and "height").
+    struct BudgetMet {
+        int Quality = 0;
+        bool MadeSmaller = false;
+    };
+    std::optional<BudgetMet> Budget{};
     bool Damaged = false;      // for Written: the source was cut short or corrupt
 };
 

@@ -29,10 +29,13 @@ void RunTally::StartProgress() {
 }
 
 void RunTally::Written(const std::string& source, const std::string& output, double milliseconds,
-                       bool damaged) {
+                       bool damaged, const std::optional<BudgetChoice>& budget) {
     ++written_;
     if (damaged) progress_.Warn(source, DamagedWords);
-    results_.Record({source, output, PictureResult::Status::Written, {}, milliseconds, damaged});
+    PictureResult result{source, output, PictureResult::Status::Written, {}, milliseconds};
+    result.Damaged = damaged;
+    if (budget) result.Budget = PictureResult::BudgetMet{budget->Quality, budget->MadeSmaller};
+    results_.Record(result);
     progress_.Advance();
 }
 

@@ -2,11 +2,13 @@
 // What a command's run did, picture by picture: the counts, a line on standard error for every
 // failure, the progress bar, the --results lines, and at the end the summary and the exit code.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/Progress.h"
 #include "cli/ResultsFile.h"
+#include "compress/CompressToBudget.h"
 
 namespace velquo {
 
@@ -23,9 +25,10 @@ public:
     bool SkipIfThere(bool skipExisting, const std::string& source, const std::string& output);
     void StartProgress();
     // damaged: the source was cut short or corrupt and written as far as it decoded, which is
-    // told on standard error and in the results line.
+    // told on standard error and in the results line; budget: how the picture's size budget was
+    // met, when it had one.
     void Written(const std::string& source, const std::string& output, double milliseconds,
-                 bool damaged = false);
+                 bool damaged = false, const std::optional<BudgetChoice>& budget = std::nullopt);
     void Failed(const std::string& source, const std::string& output, const std::string& reason,
                 double milliseconds = -1);
     // A failure that belongs to no picture (the output folder, the report).

@@ -2,6 +2,7 @@
 
 #include "cli/PathListFile.h"
 #include "compress/ContinuousWorkers.h"
+#include "lists/FormatNames.h"
 
 namespace velquo {
 
@@ -13,7 +14,7 @@ constexpr int MaxJobs = 256;
 }  // namespace
 
 const std::set<std::string>& ScaleOptionNames() {
-    static const std::set<std::string> names = {"--jobs", "--from", "--results"};
+    static const std::set<std::string> names = {"--jobs", "--from", "--results", "--formats"};
     return names;
 }
 
@@ -40,6 +41,14 @@ ScaleOptions ReadScaleOptions(const ParsedArguments& parsed) {
     options.ResultsFile = parsed.Get("--results");
     if (options.ResultsFile && options.ResultsFile->empty()) throw UsageError("--results needs a file");
     options.NoReport = parsed.Has("--no-report");
+    if (const std::optional<std::string> formats = parsed.Get("--formats")) {
+        try {
+            options.Formats = FolderMaskOfFormats(*formats);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string("--formats: ") + error.what() +
+                             "; known formats: " + KnownFormatNames());
+        }
+    }
     return options;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "lists/FolderListing.h"
 
 namespace velquo {
 
@@ -19,6 +20,7 @@ struct ScaleOptions {
     bool SkipExisting = false;
     std::optional<std::string> ResultsFile;
     bool NoReport = false;
+    FolderMask Formats = WindowFolderMask();  // what a folder contributes
 };
 
 // The names ParseArguments needs for them: options with a value, and flags.
@@ -28,7 +30,8 @@ const std::set<std::string>& ScaleFlagNames();
 // known plus ScaleOptionNames(), for a command's ParseArguments.
 std::set<std::string> WithScaleOptions(std::set<std::string> known);
 
-// Reads them; --jobs defaults to one per core. Throws UsageError for a bad value.
+// Reads them; --jobs defaults to one per core, --formats to the window's JPEG and BMP. Throws
+// UsageError for a bad value.
 ScaleOptions ReadScaleOptions(const ParsedArguments& parsed);
 
 // A command's arguments: its own options (each with a value), the shared ones above, their flags

@@ -67,7 +67,8 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::string folder = controls.OutputFolderText();
     const std::string outputDir = WithTrailingSeparator(folder);
-    const std::vector<SourcePicture> pictures = CollectSourcePictures(paths, outputDir, scale.Recursive);
+    const std::vector<SourcePicture> pictures = 
+        CollectSourcePictures(paths, outputDir, scale.Recursive, scale.Formats);
     const std::vector<PlannedPicture> planned = PlanPictures(pictures, WatermarkOutputPath);
     const int total = static_cast<int>(planned.size());
     RunTally tally(total, results, "watermarked", folder);

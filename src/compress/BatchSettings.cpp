@@ -1,5 +1,7 @@
 #include "compress/BatchSettings.h"
 
+#include <algorithm>
+
 #include "files/Paths.h"
 #include "text/Numbers.h"
 
@@ -20,6 +22,10 @@ BatchSettings ReadBatchSettings(const CompressControls& controls) {
     settings.JpegQuality = NumberOrDefault(TrimBlanks(controls.QualityText), 90);
     settings.SizeMode = static_cast<uint8_t>(controls.SizeUnitIndex + 1);
     settings.SizeValue = NumberOrDefault(TrimBlanks(controls.SizeText), 50);
+    if (controls.SizeLimitOn) {
+        const int32_t kilobytes = NumberOrDefault(TrimBlanks(controls.SizeLimitText), DefaultSizeLimitKb);
+        settings.Budget.MaxBytes = static_cast<uint64_t>(std::max(kilobytes, 0)) * 1024;
+    }
     return settings;
 }
 

@@ -68,6 +68,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
         job.RenderToSrgb = settings_.RenderToSrgb;
+        job.Budget = settings_.Budget;
         jobs.push_back(std::move(job));
     }
     PlanOutputs(jobs);

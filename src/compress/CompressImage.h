@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "compress/CompressToBudget.h"
+#include "compress/SizeBudget.h"
 #include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
 
@@ -23,5 +25,14 @@ public:
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
                    uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles = ProfileHandling::Carry,
                    DecodeNotes* notes = nullptr);
+
+// CompressImage held to budget (budget.On()), with the source's metadata carried in as CopyExif
+// carries it and counted toward the budget; the output is written once, complete. Throws what
+// CompressImage throws, and BudgetUnreachableError.
+BudgetChoice CompressImageToBudget(const std::string& sourcePath, const std::string& outputPath,
+                                   int32_t quality, uint8_t sizeMode, int32_t sizeValue,
+                                   const SizeBudget& budget,
+                                   ProfileHandling profiles = ProfileHandling::Carry,
+                                   DecodeNotes* notes = nullptr);
 
 }  // namespace velquo

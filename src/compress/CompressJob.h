@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "compress/SizeBudget.h"
+
 namespace velquo {
 
 // What one compression worker is given, copied into it at creation; it reads nothing else.
 struct CompressJob {
-    std::string SourcePath;  // UTF-8 full path of a JPEG, BMP or PNG file
+    std::string SourcePath;  // UTF-8 full path of a picture file
     std::string OutputDir;   // output folder, ending with a path separator
     int32_t JpegQuality = 90;
     uint8_t SizeMode = 1;  // 1: SizeValue is a percentage; 2: the longer side in pixels; else keep size
@@ -18,6 +20,7 @@ struct CompressJob {
     // An earlier entry of the batch names the same file: that entry's worker makes the picture,
     // into the same OutputPath, and this one writes nothing.
     bool Repeat = false;
+    SizeBudget Budget{};  // off unless MaxBytes is set
 };
 
 }  // namespace velquo

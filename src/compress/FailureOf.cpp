@@ -3,6 +3,7 @@
 #include <new>
 
 #include "compress/CompressImage.h"
+#include "compress/CompressToBudget.h"
 #include "compress/FitSize.h"
 #include "files/FileIo.h"
 
@@ -26,6 +27,12 @@ PictureFailure FailureOf(std::string sourcePath, std::exception_ptr error) {
     } catch (const EmptyTargetError& e) {
         failure.Reason = Status::InvalidParameter;
         failure.Detail = e.what();
+    } catch (const BudgetUnreachableError& e) {
+        failure.Reason = Status::InvalidParameter;
+        failure.Detail = e.what();
+        failure.ReportReason = "大小上限" + std::to_string(e.Budget()) +
+                               "字节小于文件头、颜色配置和元数据所需的" + std::to_string(e.Smallest()) +
+                               "字节";
     } catch (const std::bad_alloc&) {
         failure.Reason = Status::OutOfMemory;
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/Paths.h"
+#include "lists/FormatNames.h"
 #include "text/AsciiCase.h"
 #include "text/PackedText.h"
 #include "text/PackedTexts.h"
@@ -32,7 +33,11 @@ std::string CompressOutputPath(std::string_view sourcePath, std::string_view out
     const std::string_view name = FileNameOf(sourcePath);
     std::string_view base;
     std::string_view extension;
-    if (AsciiLower(name).find(".jpeg") != std::string::npos) {
+    if (const size_t newer = NewerFormatExtensionLength(name); newer != 0) {
+        // Cut at four characters, a five-character extension would leave its dot behind.
+        base = name.substr(0, name.size() - newer);
+        extension = ".jpg";
+    } else if (AsciiLower(name).find(".jpeg") != std::string::npos) {
         base = DropLastCharacters(name, 5);
         extension = name.substr(name.rfind('.'));
     } else {

@@ -8,12 +8,15 @@
 #include "compress/RowsAhead.h"
 #include "imaging/AreaAverager.h"
 #include "imaging/BmpRowReader.h"
+#include "imaging/HeifRowReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegRowWriter.h"
 #include "imaging/PngHead.h"
 #include "imaging/PngRowReader.h"
 #include "imaging/Status.h"
+#include "imaging/TiffRowReader.h"
+#include "imaging/WebpRowReader.h"
 
 namespace velquo {
 
@@ -104,31 +107,49 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
 }
 
 // What of a source stays in memory while it is scaled: a JPEG as far as it is worth reading, a
-// picture only Qt's reader takes whole; a PNG the chunks before its pixel data that matter and a
-// BMP the row reader takes nothing, their rows being read from the source (that BMP's reader is
-// made here, with the one look at the file that tells whether it takes it). The format is sniffed
-// first: a file that is no picture fails before more of it is read. A source already in memory is
-// used where it is.
+// WebP or a picture only Qt's reader takes whole; a PNG the chunks before its pixel data that
+// matter; a BMP the row reader takes, a HEIF or a TIFF nothing, their bytes being read from the
+// source where the readers need them (those readers are made here, with the one look at the file
+// that tells whether they take it). The format is sniffed first: a file that is no picture fails
+// before more of it is read. A source already in memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
     std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP it takes
+    std::unique_ptr<HeifRowReader> Heif;
+    std::unique_ptr<TiffRowReader> Tiff;
+    std::unique_ptr<WebpRowReader> Webp;
     std::vector<uint8_t> Owned;
     std::span<const uint8_t> Bytes;
 };
 
 HeldBytes Hold(const ByteSource& source) {
     HeldBytes held;
-    held.Format = SniffImageFormat(ReadBytes(source, 0, SniffBytes));
+    held.Format = SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes));
     if (held.Format == ImageFormat::Unknown) throw ImagingError(Status::UnknownImageFormat);
     if (held.Format == ImageFormat::Bmp) held.Bmp = BmpRowReader::For(source);
+    if (held.Format == ImageFormat::Heif) held.Heif = std::make_unique<HeifRowReader>(source);
+    if (held.Format == ImageFormat::Tiff) held.Tiff = std::make_unique<TiffRowReader>(source);
     held.Bytes = source.InMemory();
-    if (!held.Bytes.empty()) return held;
-    if (held.Format == ImageFormat::Png)
-        held.Owned = ReadPngHead(source);
-    else if (!held.Bmp)
-        held.Owned = ReadPictureBytes(source);
-    held.Bytes = held.Owned;
+    if (held.Bytes.empty()) {
+        if (held.Format == ImageFormat::Png)
+            held.Owned = ReadPngHead(source);
+        else if (held.Format == ImageFormat::WebP)
+            held.Owned = ReadWebpFile(source);
+        else if (!held.Bmp && !held.Heif && !held.Tiff)
+            held.Owned = ReadPictureBytes(source);
+        held.Bytes = held.Owned;
+    }
+    if (held.Format == ImageFormat::WebP) held.Webp = std::make_unique<WebpRowReader>(held.Bytes);
     return held;
+}
+
+// The colour plan for what Hold found: from the reader for the formats a library reads, from the
+// bytes for the others.
+ColourPlan PlanHeldColour(const HeldBytes& held, ProfileHandling profiles) {
+    if (held.Heif) return PlanColour(held.Heif->Profile(), profiles);
+    if (held.Tiff) return PlanColour(held.Tiff->Profile(), profiles);
+    if (held.Webp) return PlanColour(held.Webp->Profile(), profiles);
+    return PlanColour(held.Bytes, profiles);
 }
 
 void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
@@ -151,6 +172,15 @@ void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t 
                 return;
             }
             break;
+        case ImageFormat::Heif:
+            ScaleRowsOf(*held.Heif, sizeMode, sizeValue, sinks);
+            if (notes && held.Heif->Damaged()) notes->Damaged = true;
+            return;
+        case ImageFormat::Tiff:
+            if (colour.CmykRows) held.Tiff->RenderCmykThrough(colour.CmykRows);
+            ScaleRowsOf(*held.Tiff, sizeMode, sizeValue, sinks);
+            return;
+        case ImageFormat::WebP: ScaleRowsOf(*held.Webp, sizeMode, sizeValue, sinks); return;
         default: break;
     }
     ScaleDecoded(held.Bytes, sizeMode, sizeValue, sinks, notes);
@@ -171,7 +201,7 @@ std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, 
                                      int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
     HeldBytes held = Hold(source);
-    const ColourPlan colour = PlanColour(held.Bytes, profiles);
+    const ColourPlan colour = PlanHeldColour(held, profiles);
     std::unique_ptr<JpegRowWriter> writer;
     Scale(
         source, held, sizeMode, sizeValue, path, colour,
@@ -190,18 +220,27 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
     return CompressPicture(MemoryByteSource(bytes), quality, sizeMode, sizeValue, path, profiles, notes);
 }
 
+ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
+    HeldBytes held = Hold(source);
+    ColourPlan colour = PlanHeldColour(held, profiles);
+    ScaledPicture scaled;
+    int y = 0;
+    Scale(
+        source, held, sizeMode, sizeValue, path, colour,
+        [&](int width, int height) {
+            scaled.Pixels = Raster(width, height);
+            return
+                [&](const uint32_t* row) { std::copy_n(row, scaled.Pixels.Width, scaled.Pixels.Row(y++)); };
+        },
+        notes);
+    scaled.CarriedProfile = std::move(colour.CarriedProfile);
+    return scaled;
+}
+
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles) {
-    const MemoryByteSource source(bytes);
-    HeldBytes held = Hold(source);
-    const ColourPlan colour = PlanColour(held.Bytes, profiles);
-    Raster target;
-    int y = 0;
-    Scale(source, held, sizeMode, sizeValue, path, colour, [&](int width, int height) {
-        target = Raster(width, height);
-        return [&](const uint32_t* row) { std::copy_n(row, target.Width, target.Row(y++)); };
-    });
-    return target;
+    return ScaleForEncoding(MemoryByteSource(bytes), sizeMode, sizeValue, path, profiles).Pixels;
 }
 
 }  // namespace velquo

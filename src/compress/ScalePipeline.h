@@ -8,10 +8,12 @@
 // (BmpRowReader: palette, 16-, 24- and 32-bit, bit fields, run-length coded), each row composed
 // over white and read from the file as it is needed; the BMPs it leaves (embedded JPEG or PNG,
 // kinds Qt refuses, run-length codes that spill into other rows) are decoded whole by Qt's reader
-// and composed over white first. At the source's own size nothing is averaged and the pixels are
-// those the decoder gives.
+// and composed over white first. A TIFF is read a strip or a row of tiles at a time as the rows
+// need it; a HEIF (HEIC, AVIF) and a WebP, which their libraries decode whole, give their rows from
+// one decode within the decoders' allowance. At the source's own size nothing is averaged and the
+// pixels are those the decoder gives.
 //
-// Colour (ColourPlan): a CMYK JPEG with a profile is rendered by the decoder's row step; other
+// Colour (ColourPlan): a CMYK JPEG or TIFF with a profile is rendered by the decoder's row step; other
 // renderings run on the target rows, after the averaging; an RGB profile that is kept goes into
 // the encoder's stream.
 
@@ -45,7 +47,8 @@ void SetDefaultScalingPath(ScalingPath path);
 // The picture in source scaled to FitSize's target and encoded as JPEG at quality. Throws what
 // reading, decoding, FitSize or encoding throws, and EmptyTargetError for a target with a side of
 // 0. A source that decoded only as far as its damaged data let it is told through notes, when
-// given. A PNG or BMP is read from its source as its rows are needed; other pictures are read whole.
+// given. A PNG, BMP, HEIF or TIFF is read from its source as its rows are needed; other pictures are
+// read whole.
 std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,
@@ -55,6 +58,21 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
+
+// A picture scaled to its target, held whole to be encoded more than once, with the profile its
+// output carries.
+struct ScaledPicture {
+    Raster Pixels;
+    std::vector<uint8_t> CarriedProfile;
+};
+
+// The rows CompressPicture would encode, from the same decoding, averaging and colour steps, held
+// in a raster; it throws as CompressPicture does. EncodeJpeg of the result at a quality gives
+// CompressPicture's bytes at that quality.
+ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path = DefaultScalingPath(),
+                               ProfileHandling profiles = ProfileHandling::Carry,
+                               DecodeNotes* notes = nullptr);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,

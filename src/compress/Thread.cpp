@@ -105,8 +105,16 @@ void MyThread::Execute() {
         job_.OutputPath.empty() ? CompressOutputPath(job_.SourcePath, job_.OutputDir) : job_.OutputPath;
     if (job_.Repeat) return;
     DecodeNotes notes;
-    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue,
-                  job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, &notes);
+    const ProfileHandling profiles =
+        job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry;
+    if (job_.Budget.On()) {
+        budget_ = CompressImageToBudget(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode,
+                                        job_.SizeValue, job_.Budget, profiles, &notes);
+        damaged_ = notes.Damaged;
+        return;
+    }
+    CompressImage(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode, job_.SizeValue, profiles,
+                  &notes);
     damaged_ = notes.Damaged;
     CopyExif(job_.SourcePath, outputPath_);
 }

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "compress/CompressJob.h"
+#include "compress/CompressToBudget.h"
 #include "compress/CoreTurns.h"
 #include "report/JobOutcome.h"
 #include "services/MainThread.h"
@@ -46,6 +48,8 @@ public:
     const PictureFailure& Failure() const { return failure_; }
     // The picture was written, but its source was damaged and decoded only as far as it went.
     bool Damaged() const { return damaged_; }
+    // How its size budget was met, when the job had one and the picture was written.
+    const std::optional<BudgetChoice>& Budget() const { return budget_; }
     // How long the picture's own work took (after its turn came), in milliseconds.
     double Milliseconds() const { return milliseconds_; }
 
@@ -72,6 +76,7 @@ private:
     bool failed_ = false;
     PictureFailure failure_;
     bool damaged_ = false;
+    std::optional<BudgetChoice> budget_;
     double milliseconds_ = 0;
 };
 

@@ -5,10 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+#include <webp/decode.h>
+
 #include "files/Paths.h"
 #include "imaging/BmpRowReader.h"
 #include "imaging/ByteSource.h"
+#include "imaging/HeifRowReader.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/JpegFrame.h"
+#include "imaging/Status.h"
+#include "imaging/TiffRowReader.h"
 
 namespace velquo {
 
@@ -38,6 +44,34 @@ uint64_t WholePictureBytesOfPngOrBmp(const ByteSource& source) {
     return 0;
 }
 
+// A newer format's reader, made for its look at the header alone.
+template <typename Reader>
+SourceEstimate EstimateByReader(const Reader& reader, uint64_t microsecondsPerMegapixel) {
+    const uint64_t pixels = static_cast<uint64_t>(reader.Width()) * static_cast<uint64_t>(reader.Height());
+    return {pixels * microsecondsPerMegapixel, reader.WholePictureBytes()};
+}
+
+std::optional<SourceEstimate> EstimateNewerFormat(const std::filesystem::path& path) {
+    try {
+        const FileByteSource source(path);
+        switch (SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes))) {
+            case ImageFormat::Heif: return EstimateByReader(HeifRowReader(source), 40);
+            case ImageFormat::Tiff: return EstimateByReader(TiffRowReader(source), 6);
+            case ImageFormat::WebP: {
+                // The size is in the first chunk's header; the whole picture is held while decoding.
+                const std::vector<uint8_t> head = ReadBytes(source, 0, 64);
+                int width = 0, height = 0;
+                if (!WebPGetInfo(head.data(), head.size(), &width, &height)) return SourceEstimate{};
+                const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+                return SourceEstimate{pixels * 12, pixels * 4};
+            }
+            default: return std::nullopt;
+        }
+    } catch (const ImagingError&) {
+        return SourceEstimate{};  // fails when its turn comes, with the reason
+    }
+}
+
 }  // namespace
 
 SourceEstimate EstimateSource(const std::string& sourcePath) {
@@ -45,6 +79,7 @@ SourceEstimate EstimateSource(const std::string& sourcePath) {
     std::error_code error;
     const uint64_t bytes = std::filesystem::file_size(path, error);
     if (error) return {};
+    if (const std::optional<SourceEstimate> newer = EstimateNewerFormat(path)) return *newer;
     std::optional<JpegFrame> frame;
     uint64_t wholePictureBytes = 0;
     try {

@@ -3,8 +3,10 @@
 //
 // Decoding is most of it. A sequential JPEG costs about 3.5 ms a megapixel and 8 ms a megabyte of
 // data here; a progressive one, whose every coefficient passes through memory once per scan, about
-// 8 ms and 20 ms. Other pictures count by their size in bytes. Only the order matters: the units
-// are arbitrary and a source that cannot be read counts as no work.
+// 8 ms and 20 ms. The newer formats count by their pixels at what their decoders cost here
+// (bench/RESULTS.md): HEIF (HEVC or AV1) about 40 ms a megapixel, WebP 12, TIFF 6. Other pictures
+// count by their size in bytes. Only the order matters: the units are arbitrary and a source that
+// cannot be read counts as no work.
 
 #include <cstdint>
 #include <string>
@@ -14,8 +16,9 @@ namespace velquo {
 struct SourceEstimate {
     uint64_t Work = 0;
     // The memory its decoder holds for the whole picture: every coefficient of a progressive JPEG,
-    // the raster of an interlaced PNG, a BMP's picture when Qt's reader decodes it; nothing for
-    // pictures whose rows stream (sequential JPEG, other PNGs, the BMPs our row reader takes).
+    // the raster of an interlaced PNG, a BMP's picture when Qt's reader decodes it, a HEIF's or
+    // WebP's decoded picture, a TIFF's band of rows; nothing for pictures whose rows stream
+    // (sequential JPEG, other PNGs, the BMPs our row reader takes).
     uint64_t WholePictureBytes = 0;
 };
 

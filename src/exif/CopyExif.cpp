@@ -1,17 +1,19 @@
 #include "exif/CopyExif.h"
 
-#include "exif/ImgData.h"
-#include "exif/JpegImage.h"
+#include "exif/CarriedMetadata.h"
+#include "files/FileIo.h"
 #include "files/Paths.h"
 
 namespace velquo {
 
 void CopyExif(const std::string& sourcePath, const std::string& outputPath) noexcept {
     try {
-        TimgData data(255);
-        if (!data.ReadMetadata(sourcePath) || !data.ExifPresent()) return;
-        const JpegImage image = LoadJpegImage(PathFromUtf8(outputPath));
-        data.RewriteJpegWithMetadata(image, outputPath, true);
+        CarriedMetadata metadata(sourcePath);
+        if (!metadata.CarriesAny()) return;
+        const std::filesystem::path output = PathFromUtf8(outputPath);
+        const std::vector<uint8_t> encoded = ReadWholeFile(output);
+        const std::vector<uint8_t> carried = metadata.Apply(encoded);
+        if (carried != encoded) WriteFileAtomically(output, carried);
     } catch (...) {
         // Silent by design: the output keeps what the encoder wrote.
     }

@@ -124,6 +124,24 @@ void TimgData::ScanJpegSections(std::istream& in) {
     }
 }
 
+bool TimgData::TakeExifBlock(std::span<const uint8_t> tiffBlock) {
+    static constexpr uint8_t ExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    const size_t length = 2 + sizeof ExifHeader + tiffBlock.size();
+    if (tiffBlock.empty() || length > 0xFFFF || sectionCount_ >= MaxSections) return false;
+    tSection& slot = sections_[sectionCount_++];
+    slot.Marker = MarkerApp1;
+    slot.Length = static_cast<uint16_t>(length);
+    slot.Data = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    slot.Data.insert(slot.Data.end(), ExifHeader, ExifHeader + sizeof ExifHeader);
+    slot.Data.insert(slot.Data.end(), tiffBlock.begin(), tiffBlock.end());
+    exifSection_ = &slot;
+    exifInfo_ = std::make_unique<TImageInfo>(*this, buildCode_);
+    Bytes = slot.Data;
+    exifInfo_->Bytes = slot.Data;
+    exifInfo_->ParseExifSection();
+    return true;
+}
+
 void TimgData::WriteMetadataSections(std::vector<uint8_t>& stream) const {
     stream.push_back(0xFF);
     stream.push_back(0xD8);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     // after the twentieth section, at a length field below 2 or at the end of the stream. Keeps
     // what it recorded so far; expects a cleared state (a new object or ReadMetadata's).
     void ScanJpegSections(std::istream& in);
+
+    // Records an EXIF block that comes from outside a JPEG file (a HEIF item, a WebP chunk), from
+    // its TIFF header on, as the EXIF section a JPEG source's scan would record: "Exif\0\0" in
+    // front, parsed the same way. False, recording nothing, when it does not fit one segment.
+    // Expects a cleared state.
+    bool TakeExifBlock(std::span<const uint8_t> tiffBlock);
 
     bool AnyMetadataFound() const;
     bool ExifPresent() const { return exifSection_ != nullptr; }

@@ -31,14 +31,20 @@ bool ReadFrameHeader(HeaderSession* s, const uint8_t* data, size_t size) {
 
 }  // namespace
 
+std::optional<JpegFrameSize> ReadJpegFrameSize(std::span<const uint8_t> bytes) {
+    HeaderSession session;
+    if (bytes.empty() || !ReadFrameHeader(&session, bytes.data(), bytes.size())) return std::nullopt;
+    return JpegFrameSize{static_cast<int32_t>(session.Info.image_width),
+                         static_cast<int32_t>(session.Info.image_height)};
+}
+
 JpegImage LoadJpegImage(const std::filesystem::path& path) {
     JpegImage image;
     image.Bytes = ReadWholeFile(path);
-    HeaderSession session;
-    if (image.Bytes.empty() || !ReadFrameHeader(&session, image.Bytes.data(), image.Bytes.size()))
-        throw NotJpegError("not a JPEG stream");
-    image.Width = static_cast<int32_t>(session.Info.image_width);
-    image.Height = static_cast<int32_t>(session.Info.image_height);
+    const std::optional<JpegFrameSize> size = ReadJpegFrameSize(image.Bytes);
+    if (!size) throw NotJpegError("not a JPEG stream");
+    image.Width = size->Width;
+    image.Height = size->Height;
     return image;
 }
 

@@ -3,6 +3,7 @@
 #include "imaging/IccProfileReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegRowReader.h"
+#include "imaging/TiffRowReader.h"
 #include "imaging/WholeRaster.h"
 
 namespace velquo {
@@ -15,8 +16,11 @@ constexpr size_t MaxCarriedProfileBytes = size_t{255} * 65519;
 }  // namespace
 
 ColourPlan PlanColour(std::span<const uint8_t> picture, ProfileHandling handling) {
+    return PlanColour(ReadEmbeddedProfile(picture), handling);
+}
+
+ColourPlan PlanColour(EmbeddedProfile profile, ProfileHandling handling) {
     ColourPlan plan;
-    EmbeddedProfile profile = ReadEmbeddedProfile(picture);
     if (profile.Bytes.empty()) return plan;
 
     const ProfileSpace space = ProfileTransform::SpaceOf(profile.Bytes);
@@ -60,6 +64,10 @@ Raster DecodeImageInColour(std::span<const uint8_t> picture, const ColourPlan& p
         reader.RenderCmykThrough(plan.CmykRows);
         raster = ReadWholeRaster(reader);
         if (notes && reader.Warnings() > 0) notes->Damaged = true;
+    } else if (plan.CmykRows && SniffImageFormat(picture) == ImageFormat::Tiff) {
+        TiffRowReader reader(picture);
+        reader.RenderCmykThrough(plan.CmykRows);
+        raster = ReadWholeRaster(reader);
     } else {
         raster = DecodeImage(picture, notes);
     }

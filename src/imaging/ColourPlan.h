@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/DecodeNotes.h"
+#include "imaging/IccProfileReader.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 
@@ -27,7 +28,7 @@ enum class ProfileHandling {
 struct ColourPlan {
     std::vector<uint8_t> CarriedProfile;               // written into the output when not empty
     std::shared_ptr<const ProfileTransform> ArgbRows;  // over the decoded 0xAARRGGBB rows, in place
-    std::shared_ptr<const ProfileTransform> CmykRows;  // over a JPEG decoder's CMYK rows
+    std::shared_ptr<const ProfileTransform> CmykRows;  // over a JPEG or TIFF decoder's CMYK rows
 
     // Applies ArgbRows, if any, to a row in place.
     void RenderRow(uint32_t* row, int width) const {
@@ -37,6 +38,8 @@ struct ColourPlan {
 
 // The plan for the picture in bytes. Never throws for damaged profile data.
 ColourPlan PlanColour(std::span<const uint8_t> picture, ProfileHandling handling);
+// The plan for a profile already read from its picture.
+ColourPlan PlanColour(EmbeddedProfile profile, ProfileHandling handling);
 
 // DecodeImage, with the plan's rendering applied to the pixels (alpha kept as stored).
 Raster DecodeImageInColour(std::span<const uint8_t> picture, const ColourPlan& plan,

@@ -7,8 +7,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "imaging/ByteSource.h"
+#include "imaging/HeifRowReader.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegErrorTrap.h"
+#include "imaging/JpegFrame.h"
+#include "imaging/PngHead.h"
+#include "imaging/Status.h"
+#include "imaging/TiffRowReader.h"
+#include "imaging/WebpRowReader.h"
 
 namespace velquo {
 
@@ -148,8 +155,33 @@ EmbeddedProfile ReadEmbeddedProfile(std::span<const uint8_t> picture) {
     switch (SniffImageFormat(picture)) {
         case ImageFormat::Jpeg: return ReadJpegProfile(picture);
         case ImageFormat::Png: return ReadPngProfile(picture);
-        default: return {};
+        case ImageFormat::Bmp:
+        case ImageFormat::Unknown: return {};
+        default: return ReadEmbeddedProfile(MemoryByteSource(picture));
     }
+}
+
+EmbeddedProfile ReadEmbeddedProfile(const ByteSource& source) {
+    // A picture its library refuses has no profile here; its decoder tells why.
+    try {
+        switch (SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes))) {
+            case ImageFormat::Heif: return HeifRowReader(source).Profile();
+            case ImageFormat::Tiff: return TiffRowReader(source).Profile();
+            case ImageFormat::WebP: {
+                const std::vector<uint8_t> bytes = ReadWebpFile(source);
+                return WebpRowReader(bytes).Profile();
+            }
+            case ImageFormat::Png: return ReadPngProfile(ReadPngHead(source));
+            case ImageFormat::Jpeg: {
+                if (const auto bytes = source.InMemory(); !bytes.empty()) return ReadJpegProfile(bytes);
+                return ReadJpegProfile(ReadLeadingBytes(source, JpegBytesWorthReading(source)));
+            }
+            case ImageFormat::Bmp:
+            case ImageFormat::Unknown: break;
+        }
+    } catch (const ImagingError&) {
+    }
+    return {};
 }
 
 }  // namespace velquo

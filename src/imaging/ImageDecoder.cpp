@@ -2,8 +2,11 @@
 
 #include "imaging/BmpRowReader.h"
 #include "imaging/ByteSource.h"
+#include "imaging/HeifRowReader.h"
 #include "imaging/JpegFrame.h"
 #include "imaging/Status.h"
+#include "imaging/TiffRowReader.h"
+#include "imaging/WebpRowReader.h"
 #include "imaging/WholeRaster.h"
 
 namespace velquo {
@@ -21,13 +24,25 @@ Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
             }
             return DecodeWithQt(bytes, format, notes);
         }
+        case ImageFormat::Heif: {
+            HeifRowReader reader(bytes);
+            return ReadWholeRaster(reader);
+        }
+        case ImageFormat::WebP: {
+            WebpRowReader reader(bytes);
+            return ReadWholeRaster(reader);
+        }
+        case ImageFormat::Tiff: {
+            TiffRowReader reader(bytes);
+            return ReadWholeRaster(reader);
+        }
         case ImageFormat::Unknown: break;
     }
     throw ImagingError(Status::UnknownImageFormat);
 }
 
 std::vector<uint8_t> ReadPictureBytes(const ByteSource& source) {
-    switch (SniffImageFormat(ReadBytes(source, 0, SniffBytes))) {
+    switch (SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes))) {
         case ImageFormat::Unknown: throw ImagingError(Status::UnknownImageFormat);
         case ImageFormat::Jpeg: return ReadLeadingBytes(source, JpegBytesWorthReading(source));
         default: return ReadAllBytes(source);

@@ -1,8 +1,11 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
 // JPEG goes through jpeglib, PNG through libpng, BMP through our own row reader (all three also
-// row by row: JpegRowReader, PngRowReader, BmpRowReader), the BMPs it leaves through Qt's. No colour
-// management and no turning by an orientation tag: the pixels come out as stored.
+// row by row: JpegRowReader, PngRowReader, BmpRowReader), the BMPs it leaves through Qt's; HEIF and
+// AVIF through libheif (HeifRowReader), WebP through libwebp (WebpRowReader), TIFF through libtiff
+// (TiffRowReader). No colour management and no turning by an EXIF orientation tag: the pixels come
+// out as stored, except that the rotation and mirroring a HEIF container or a TIFF header itself
+// declares are applied, as every reader of those formats applies them.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +20,7 @@
 namespace velquo {
 
 // The picture in bytes, with its alpha as stored (opaque for JPEG). Fails with ImagingError:
-// UnknownImageFormat for content that is no JPEG, PNG or BMP, OutOfMemory for a declared size
+// UnknownImageFormat for content that is none of the formats above, OutOfMemory for a declared size
 // beyond MaxRasterPixels, GenericError for damaged data that yields no picture. Damaged data that
 // still yields one is told through notes, when given.
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);

@@ -14,9 +14,10 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool MatchesFolderMask(const std::string& name) {
+bool MatchesFolderMask(const std::string& name, const FolderMask& mask) {
     const std::string lower = AsciiLower(name);
-    return EndsWith(lower, ".jpg") || EndsWith(lower, ".bmp") || EndsWith(lower, ".jpeg");
+    return std::any_of(mask.begin(), mask.end(),
+                       [&](const std::string& tail) { return EndsWith(lower, tail); });
 }
 
 bool IsHidden(const std::string& name) {
@@ -25,13 +26,18 @@ bool IsHidden(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ListFolderPictures(const std::string& folder) {
+const FolderMask& WindowFolderMask() {
+    static const FolderMask mask = {".jpg", ".bmp", ".jpeg"};
+    return mask;
+}
+
+std::vector<std::string> ListFolderPictures(const std::string& folder, const FolderMask& mask) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(PathFromUtf8(folder))) {
         std::error_code error;
         if (!entry.is_regular_file(error)) continue;
         const std::string name = Utf8FromPath(entry.path().filename());
-        if (!IsHidden(name) && MatchesFolderMask(name)) names.push_back(name);
+        if (!IsHidden(name) && MatchesFolderMask(name, mask)) names.push_back(name);
     }
     // Case-insensitive order, as a sorted file list shows names; exact bytes break ties.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -44,8 +50,10 @@ std::vector<std::string> ListFolderPictures(const std::string& folder) {
 bool HasAcceptedDropExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
+    static const std::vector<std::string> accepted = {".bmp",  ".jpg",  ".jpeg", ".png", ".heic",
+                                                      ".heif", ".avif", ".webp", ".tif", ".tiff"};
     const std::string extension = AsciiLower(name.substr(dot));
-    return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" || extension == ".png";
+    return std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
 }
 
 }  // namespace velquo

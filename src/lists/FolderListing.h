@@ -5,13 +5,21 @@
 
 namespace velquo {
 
-// The names a dropped folder contributes: plain, non-hidden files directly in it whose names match
-// "*.jpg;*.bmp;*.jpeg" in any letter case, sorted by name. PNG files are not among them.
+// The extensions whose files a folder contributes, each with its full stop, in lower case.
+using FolderMask = std::vector<std::string>;
+
+// The window's mask, "*.jpg;*.bmp;*.jpeg": PNG files and the newer formats are not among them.
+const FolderMask& WindowFolderMask();
+
+// The names a dropped folder contributes: plain, non-hidden files directly in it whose names end
+// with one of mask's extensions in any letter case, sorted by name.
 // Throws std::filesystem::filesystem_error when the folder cannot be listed.
-std::vector<std::string> ListFolderPictures(const std::string& folder);
+std::vector<std::string> ListFolderPictures(const std::string& folder,
+                                            const FolderMask& mask = WindowFolderMask());
 
 // True when name's extension (from its last full stop) is one a single dropped file may have:
-// ".bmp", ".jpg", ".jpeg" or ".png", in any letter case.
+// ".bmp", ".jpg", ".jpeg", ".png", ".heic", ".heif", ".avif", ".webp", ".tif" or ".tiff", in any
+// letter case.
 bool HasAcceptedDropExtension(const std::string& name);
 
 }  // namespace velquo

@@ -36,7 +36,8 @@ void Browse(ImageList& list, Dialogs& dialogs) {
 }
 
 std::vector<UnlistedFolder> AddDroppedItems(ImageList& list, const std::vector<std::string>& items,
-                                            const std::vector<std::string>& markers) {
+                                            const std::vector<std::string>& markers,
+                                            const FolderMask& folderMask) {
     std::vector<UnlistedFolder> unlisted;
     if (list.Locked()) return unlisted;
     for (const std::string& item : items) {
@@ -44,7 +45,7 @@ std::vector<UnlistedFolder> AddDroppedItems(ImageList& list, const std::vector<s
         if (IsFolder(item)) {
             std::vector<std::string> names;
             try {
-                names = ListFolderPictures(item);
+                names = ListFolderPictures(item, folderMask);
             } catch (const std::filesystem::filesystem_error& error) {
                 unlisted.push_back({item, error.code().message()});
                 continue;

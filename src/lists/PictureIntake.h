@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/FolderListing.h"
 #include "lists/ImageList.h"
 #include "services/Dialogs.h"
 
@@ -31,9 +32,11 @@ void Browse(ImageList& list, Dialogs& dialogs);
 // folder + separator + name, the folder written as dropped, and enables the pop-up items even when
 // it held none. Any other item is added when its extension is accepted (HasAcceptedDropExtension)
 // and passed over silently otherwise. Paths are taken whole, however long. Nothing happens to a
-// locked list.
+// locked list. folderMask says what a folder contributes (the window's own mask unless the
+// command line's --formats says otherwise).
 std::vector<UnlistedFolder> AddDroppedItems(ImageList& list, const std::vector<std::string>& items,
-                                            const std::vector<std::string>& markers);
+                                            const std::vector<std::string>& markers,
+                                            const FolderMask& folderMask = WindowFolderMask());
 
 // WMDropFiles for the list on the tab shown, with that list's drop markers.
 std::vector<UnlistedFolder> AddDroppedItems(ImageList& list, const std::vector<std::string>& items);

@@ -58,8 +58,9 @@ std::vector<std::string> OutcomeLines(const JobOutcome& outcome) {
                         "张图片未能处理：</b><br/>");
         for (const PictureFailure& failure : outcome.Failed)
             lines.push_back(PathInReport(failure.SourcePath) + "　" +
-                            std::string(ChineseReason(failure.Reason)) + " (" +
-                            std::string(StatusName(failure.Reason)) + ")<br/>");
+                            (failure.ReportReason.empty() ? std::string(ChineseReason(failure.Reason))
+                                                          : failure.ReportReason) +
+                            " (" + std::string(StatusName(failure.Reason)) + ")<br/>");
     }
     if (!outcome.Damaged.empty()) {
         lines.push_back("<br/>");

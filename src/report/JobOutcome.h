@@ -14,8 +14,9 @@ namespace velquo {
 struct PictureFailure {
     std::string SourcePath;
     Status Reason = Status::GenericError;
-    int SystemError = 0;  // the system's error code (errno) behind it, 0 for none
-    std::string Detail;   // the error's own text where it says more than the status, else empty
+    int SystemError = 0;         // the system's error code (errno) behind it, 0 for none
+    std::string Detail;          // the error's own text where it says more than the status, else empty
+    std::string ReportReason{};  // the report's words where ChineseReason's would mislead, else empty
 };
 
 struct JobOutcome {

@@ -249,11 +249,14 @@ private slots:
         QCOMPARE(window.fakes.shell.Addresses, std::vector<std::string>{WebsiteAddress()});
     }
 
-    void OpenDialogFilterKeepsItsFiveChoices() {
+    void OpenDialogFilterKeepsItsFiveChoicesAndTakesTheNewerFormats() {
         QCOMPARE(QtNameFilters(OpenPictureFilter),
-                 (QStringList{"All (*.jpg;*.jpeg;*.bmp,*.png) (*.jpg *.jpeg *.bmp *.png)",
+                 (QStringList{"All (*.jpg;*.jpeg;*.bmp,*.png;*.heic;*.heif;*.avif;*.webp;*.tif;*.tiff) "
+                              "(*.jpg *.jpeg *.bmp *.png *.heic *.heif *.avif *.webp *.tif *.tiff)",
                               "JPEG Image File (*.jpg) (*.jpg)", "JPEG Image File (*.jpeg) (*.jpeg)",
-                              "Bitmaps (*.bmp) (*.bmp)", "png (*.png)"}));
+                              "Bitmaps (*.bmp) (*.bmp)", "png (*.png)",
+                              "HEIC/HEIF (*.heic;*.heif) (*.heic *.heif)", "AVIF (*.avif) (*.avif)",
+                              "WebP (*.webp) (*.webp)", "TIFF (*.tif;*.tiff) (*.tif *.tiff)"}));
     }
 
     void ControlsCarryTheirHints() {

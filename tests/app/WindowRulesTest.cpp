@@ -3,6 +3,7 @@
 // the failed and damaged pictures in the report and result lines, Qt's dialogs in Chinese.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -229,7 +230,8 @@ private slots:
     }
 
     // At the window's fixed size, with the fonts the machine has: every item of every drop-down box
-    // fits beside its arrow ("100" in the 45-pixel opacity box), every label and button its caption.
+    // fits beside its arrow ("100" in the 45-pixel opacity box), every label, button and check box
+    // its caption.
     void EveryControlFitsItsText() {
         Window window;
         window.form->show();
@@ -252,6 +254,10 @@ private slots:
         for (QPushButton* button : window.form->findChildren<QPushButton*>())
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
                      qPrintable(button->objectName() + ": " + button->text()));
+        // A check box's caption beside its box: the style's own measure of what it needs.
+        for (QCheckBox* box : window.form->findChildren<QCheckBox*>())
+            QVERIFY2(box->sizeHint().width() <= box->width() && box->sizeHint().height() <= box->height(),
+                     qPrintable(box->objectName() + ": " + box->text() + QString(" needs %1 x %2").arg(box->sizeHint().width()).arg(box->sizeHint().height())));
     }
 
     void TheFolderPickerStartsAtTheNearestFolderThatExists() {

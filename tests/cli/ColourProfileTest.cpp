@@ -59,7 +59,19 @@ const Source Sources[] = {
     {"Wide Gamut RGB in a PNG's iCCP", "rgb-png", Profiles / "colord/WideGamutRGB.icc", true},
     {"CMYK SWOP LUT profile of 187 KB", "cmyk-jpeg", Profiles / "ghostscript/default_cmyk.icc", false},
     {"grey", "grey-jpeg", Profiles / "Gray.icc", false},
+    {"Adobe RGB in a WebP's ICCP chunk", "rgb-webp", Profiles / "colord/AdobeRGB1998.icc", true},
+    {"ProPhoto RGB in a TIFF", "rgb-tiff", Profiles / "colord/ProPhotoRGB.icc", true},
+    {"grey TIFF", "grey-tiff", Profiles / "Gray.icc", false},
+    {"CMYK TIFF with the SWOP LUT profile", "cmyk-tiff", Profiles / "ghostscript/default_cmyk.icc", false},
 };
+
+// The file name extension of what the oracle makes of a kind.
+std::string ExtensionOf(const std::string& kind) {
+    if (kind == "rgb-png") return ".png";
+    if (kind == "rgb-webp") return ".webp";
+    if (kind.ends_with("-tiff")) return ".tif";
+    return ".jpg";
+}
 
 struct Limits {
     double Mean, P95;
@@ -89,10 +101,9 @@ TEST(VelquoColour, TaggedPicturesKeepTheirLookThroughBothCommands) {
             ADD_FAILURE() << made.Profile << " is missing (scripts/install-deps.sh installs it)";
             continue;
         }
-        const bool png = std::string(made.Kind) == "rgb-png";
-        const fs::path source = dir / (std::string("source-") + made.Kind + (png ? ".png" : ".jpg"));
+        const fs::path source = dir / (std::string("source-") + made.Kind + ExtensionOf(made.Kind));
         AskOracle({"make", photo.string(), made.Profile.string(), made.Kind, source.string()});
-        const bool cmyk = std::string(made.Kind) == "cmyk-jpeg";
+        const bool cmyk = std::string(made.Kind).starts_with("cmyk-");
         const Limits limits = cmyk ? Limits{2.0, 5.0} : Limits{1.5, 3.5};
 
         for (const char* command : {"compress", "watermark"}) {

@@ -44,8 +44,10 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "good.jpg").string(),
                                       (dir / "broken.jpg").string(), (dir / "missing.jpg").string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("broken.jpg: not a JPEG, BMP or PNG picture (UnknownImageFormat)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.Errors.find(
+            "broken.jpg: not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture (UnknownImageFormat)\n"),
+        std::string::npos)
         << run.Errors;
     EXPECT_NE(run.Errors.find("missing.jpg: cannot read: no such file (FileNotFound)\n"), std::string::npos)
         << run.Errors;

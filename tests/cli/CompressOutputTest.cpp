@@ -97,7 +97,8 @@ TEST(VelquoCompress, FoldersAreExpandedAndFailuresNamed) {
     const auto run = test::RunVelquo({"compress", "--pixels", "64", "--out", out.string(), in.string(),
                                       (fixtures / "png/basn2c08.png").string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("broken.jpg: not a JPEG, BMP or PNG picture (UnknownImageFormat)"),
+    EXPECT_NE(run.Errors.find(
+                  "broken.jpg: not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture (UnknownImageFormat)"),
               std::string::npos)
         << run.Errors;
     EXPECT_EQ(PicturesIn(out), (std::set<std::string>{"a" + Suffix + ".jpg", "b" + Suffix + ".jpg",

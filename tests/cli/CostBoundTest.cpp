@@ -119,7 +119,7 @@ TEST(VelquoCost, FilesCostWhatTheirPictureHoldsNotWhatTheyCarry) {
              test::WriteBytes(path, {});
              fs::resize_file(path, uint64_t{1} << 30);  // sparse: no disk is taken
          },
-         1, "not a JPEG, BMP or PNG picture (UnknownImageFormat)", 100},
+         1, "not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture (UnknownImageFormat)", 100},
         {"cut-interlaced.png",
          [](const fs::path& path) { test::WriteBytes(path, test::InterlacedRgbaPngDeclaring(16384, 16384)); },
          1, "cannot decode: truncated PNG: 279 bytes cannot hold 16384 x 16384 pixels (GenericError)", 200},

@@ -211,11 +211,11 @@ TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
 }
 
 TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
-    const std::vector<std::string> shared = {"--out DIR", "--jobs N",        "--recursive",    "--from FILE",
-                                             "--null",    "--skip-existing", "--results FILE", "--no-report",
-                                             "--srgb",    "--help",          "--version"};
+    const std::vector<std::string> shared = {
+        "--out DIR",       "--jobs N",       "--recursive", "--from FILE", "--formats LIST", "--null",
+        "--skip-existing", "--results FILE", "--no-report", "--srgb",      "--help",         "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
-        {"compress", {"--percent N", "--pixels N", "--quality Q"}},
+        {"compress", {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q"}},
         {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
     };
     for (const auto& [command, options] : own) {
@@ -249,6 +249,12 @@ TEST(VelquoScaleUsage, BadValuesAreUsageErrors) {
         {"compress", "--from", (dir / "missing.list").string(), "--out", out},
         {"compress", "--out", out},
         {"compress", "--results", (dir / "no" / "such" / "folder.jsonl").string(), "--out", out, a},
+        {"compress", "--formats", "gif", "--out", out, a},
+        {"compress", "--formats", "", "--out", out, a},
+        {"compress", "--formats", "jpg,,png", "--out", out, a},
+        {"compress", "--formats", "jpg,", "--out", out, a},
+        {"compress", "--formats", "*.jpg", "--out", out, a},
+        {"watermark", "--formats", "heics", "--mark", a, "--out", out, a},
     };
     for (const auto& args : cases) {
         const auto run = test::RunVelquo(args);
@@ -286,6 +292,8 @@ TEST(VelquoScaleUsage, NumbersOutsideTheirRangeAreUsageErrorsNamingIt) {
          {"0", "-1", "10000"},
          {"1", "64"}},
         {"compress", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "-2", "257"}, {"1", "256"}},
+        {"compress", "--min-quality", "--min-quality needs a whole number from 1 to 100", {"0", "101", "-3"},
+         {"1", "100"}},
         {"watermark", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "300"}, {"1"}},
         {"watermark",
          "--position",
@@ -302,6 +310,7 @@ TEST(VelquoScaleUsage, NumbersOutsideTheirRangeAreUsageErrorsNamingIt) {
     for (const auto& c : cases) {
         std::vector<std::string> base = {c.command};
         if (std::string(c.command) == "watermark") base.insert(base.end(), {"--mark", a});
+        if (std::string(c.option) == "--min-quality") base.insert(base.end(), {"--max-size", "100K"});
         for (const bool refused : {true, false}) {
             for (const char* value : refused ? c.refused : c.taken) {
                 SCOPED_TRACE(std::string(c.command) + " " + c.option + " " + value);

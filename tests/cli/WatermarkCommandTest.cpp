@@ -58,9 +58,10 @@ TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
     const auto run =
         Watermark(out, {dir_ / "a.jpg", dir_ / "broken.jpg", dir_ / "missing.jpg", dir_ / "c.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find((dir_ / "broken.jpg").string() +
-                              ": not a JPEG, BMP or PNG picture (UnknownImageFormat)"),
-              std::string::npos)
+    EXPECT_NE(
+        run.Errors.find((dir_ / "broken.jpg").string() +
+                        ": not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture (UnknownImageFormat)"),
+        std::string::npos)
         << run.Errors;
     EXPECT_NE(run.Errors.find((dir_ / "missing.jpg").string() + ": cannot read: no such file (FileNotFound)"),
               std::string::npos)

@@ -23,6 +23,15 @@ TEST(CompressOutputPath, NamesFromTheSource) {
         {"/in/长城风景", "/out/" + suffix + ".jpg"},  // four characters, never half of one
         {"/in/风景照片图", "/out/风" + suffix + ".jpg"},
         {"relative.jpg", "/out/relative" + suffix + ".jpg"},
+        // The newer formats lose their whole extension, five characters or four.
+        {"/in/IMG_0001.HEIC", "/out/IMG_0001" + suffix + ".jpg"},
+        {"/in/a.heif", "/out/a" + suffix + ".jpg"},
+        {"/in/b.avif", "/out/b" + suffix + ".jpg"},
+        {"/in/c.WebP", "/out/c" + suffix + ".jpg"},
+        {"/in/d.tiff", "/out/d" + suffix + ".jpg"},
+        {"/in/e.tif", "/out/e" + suffix + ".jpg"},
+        {"/in/f.jpeg.heic", "/out/f.jpeg" + suffix + ".jpg"},
+        {"/in/g.heic.jpeg", "/out/g.heic" + suffix + ".jpeg"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompressOutputPath(c.source, "/out/"), c.expected) << c.source;
 }

@@ -4,6 +4,7 @@
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegWriter.h"
 #include "support/HostilePictures.h"
+#include "support/NewerFormatFiles.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -35,6 +36,30 @@ TEST(EstimatedWork, RanksBySizeAndCountsProgressivePicturesDearer) {
     EXPECT_GT(smallOne.Work, 0u);
     EXPECT_GT(largeOne.Work, 10 * smallOne.Work) << "16 times the pixels, found behind a 64 KB section";
     EXPECT_GT(progressiveOne.Work, 2 * largeOne.Work - 2 * 0x10000 * 8);
+}
+
+// The newer formats count by their pixels, a HEIF or a WebP held whole and dearer than the JPEG
+// of the same picture, a TIFF by its band of rows.
+TEST(EstimatedWork, NewerFormatsCountByTheirPixels) {
+    test::TempDir dir;
+    if (!test::MakeCameraJpeg(dir / "camera.jpg", 1) ||
+        !test::MakeHeif(dir / "camera.heic", dir / "camera.jpg") ||
+        !test::MakeWebp(dir / "camera.webp", dir / "camera.jpg") ||
+        !test::MakeTiff(dir / "camera.tif", dir.Path(), 1))
+        GTEST_SKIP() << "heif-enc, cwebp, exiftool or Python with Pillow is missing";
+    const uint64_t pixels = test::ShownWidth * test::ShownHeight;
+    const SourceEstimate jpeg = EstimateSource((dir / "camera.jpg").string());
+    for (const char* name : {"camera.heic", "camera.webp"}) {
+        const SourceEstimate estimate = EstimateSource((dir / name).string());
+        EXPECT_GT(estimate.Work, jpeg.Work) << name;
+        EXPECT_GE(estimate.WholePictureBytes, 4 * pixels) << name;
+    }
+    const SourceEstimate tiff = EstimateSource((dir / "camera.tif").string());
+    EXPECT_GT(tiff.Work, 0u);
+    EXPECT_LE(tiff.WholePictureBytes, 2 * 4 * pixels);
+    // A file that only looks like one counts as no work; its turn tells why it fails.
+    test::WriteBytes(dir / "broken.heic", {0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0});
+    EXPECT_EQ(EstimateSource((dir / "broken.heic").string()).Work, 0u);
 }
 
 TEST(EstimatedWork, WholePictureMemoryIsWhatTheDecoderTakes) {

@@ -146,7 +146,17 @@ TEST(SniffImageFormat, NamesTheFormatByItsFirstBytes) {
         {{'B', 'M', 0x36, 0, 0, 0}, ImageFormat::Bmp},
         {{'M', 'B'}, ImageFormat::Unknown},
         {{}, ImageFormat::Unknown},
-        {std::vector<uint8_t>(SniffBytes, 0), ImageFormat::Unknown},
+        {{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P'}, ImageFormat::WebP},
+        {{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'A', 'V', 'I', ' '}, ImageFormat::Unknown},
+        {{'I', 'I', '*', 0}, ImageFormat::Tiff},
+        {{'M', 'M', 0, '+'}, ImageFormat::Tiff},
+        {{'M', 'M', 0, '-'}, ImageFormat::Unknown},
+        {{0, 0, 0, 24, 'f', 't', 'y', 'p', 'm', 'p', '4', '2',
+          0, 0, 0, 0,  'i', 's', 'o', 'm', 'a', 'v', 'i', 'f'},
+         ImageFormat::Heif},
+        {{0, 0, 0, 16, 'f', 't', 'y', 'p', 'm', 'p', '4', '2', 0, 0, 0, 0, 'i', 's', 'o', 'm'},
+         ImageFormat::Unknown},
+        {std::vector<uint8_t>(FormatSniffBytes, 0), ImageFormat::Unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -7,8 +7,12 @@
 #include <map>
 
 #include "../../fuzz/ExifChecks.h"
+#include "../../fuzz/NewerFormatChecks.h"
 #include "../../fuzz/PictureChecks.h"
 #include "../../fuzz/TextChecks.h"
+#include "imaging/HeifRowReader.h"
+#include "imaging/TiffRowReader.h"
+#include "imaging/WebpRowReader.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -20,10 +24,17 @@ using Check = std::function<void(std::span<const uint8_t>)>;
 // Each folder of seeds or regressions with the check its fuzzer applies.
 const std::map<std::string, Check>& Checks() {
     static const std::map<std::string, Check> checks = {
-        {"jpeg", fuzz::DecodeAnything},      {"png", fuzz::DecodeAnything},
-        {"bmp", fuzz::DecodeAnything},       {"decode", fuzz::DecodeAnything},
-        {"scale", fuzz::ScaleAnything},      {"edition-tag", fuzz::ReadEditionTag},
-        {"list-lines", fuzz::RenumberLines}, {"scan", fuzz::ScanUpdateAndRewrite},
+        {"jpeg", fuzz::DecodeAnything},
+        {"png", fuzz::DecodeAnything},
+        {"bmp", fuzz::DecodeAnything},
+        {"decode", fuzz::DecodeAnything},
+        {"scale", fuzz::ScaleAnything},
+        {"edition-tag", fuzz::ReadEditionTag},
+        {"list-lines", fuzz::RenumberLines},
+        {"scan", fuzz::ScanUpdateAndRewrite},
+        {"heif", fuzz::CheckNewerFormat<HeifRowReader>},
+        {"webp", fuzz::CheckNewerFormat<WebpRowReader>},
+        {"tiff", fuzz::CheckNewerFormat<TiffRowReader>},
     };
     return checks;
 }

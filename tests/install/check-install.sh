@@ -50,7 +50,8 @@ desktop)
   [ -z "$out" ] || fail "desktop-file-validate: $out"
   grep -qx "Exec=velquo %F" "$entry" || fail "Exec is not 'velquo %F'"
   grep -qx "Icon=$id" "$entry" || fail "Icon is not the id $id"
-  grep -qx "MimeType=image/jpeg;image/bmp;image/png;" "$entry" || fail "MimeType"
+  grep -qx "MimeType=image/jpeg;image/bmp;image/png;image/heic;image/heif;image/avif;image/webp;image/tiff;" "$entry" ||
+    fail "MimeType"
   grep -qx "Categories=Graphics;2DGraphics;RasterGraphics;" "$entry" || fail "Categories"
   grep -q "^Name\[zh_CN\]=" "$entry" || fail "no Name[zh_CN]"
   ;;

@@ -66,6 +66,24 @@ TEST(DropFolder, AddsItsPicturesSortedAndNothingBelowIt) {
     EXPECT_EQ(again.Line(0), "001. " + S(folder) + PathSeparator + PathSeparator + "A.JPG");
 }
 
+// The window's folders keep their rule whatever the newer formats a folder holds; a mask (the
+// command line's --formats) says otherwise.
+TEST(DropFolder, KeepsJpegAndBmpUnlessAMaskSaysOtherwise) {
+    test::TempDir dir;
+    for (const char* name :
+         {"a.heic", "b.jpg", "c.AVIF", "d.webp", "e.tif", "f.tiff", "g.bmp", "h.HEIF", "i.png"})
+        Touch(dir / name);
+    const std::string prefix = S(dir.Path()) + PathSeparator;
+    ImageList window(ListKind::Compress);
+    AddDroppedItems(window, {S(dir.Path())});
+    EXPECT_EQ(Paths(window), (std::vector<std::string>{prefix + "b.jpg", prefix + "g.bmp"}));
+
+    ImageList masked(ListKind::Compress);
+    AddDroppedItems(masked, {S(dir.Path())}, {}, {".heic", ".heif", ".tif"});
+    EXPECT_EQ(Paths(masked),
+              (std::vector<std::string>{prefix + "a.heic", prefix + "e.tif", prefix + "h.HEIF"}));
+}
+
 TEST(DropFolder, OfOnlyPngsAddsNothingButEnablesTheItems) {
     test::TempDir dir;
     Touch(dir / "a.png");
@@ -80,9 +98,11 @@ TEST(DropFiles, AcceptedExtensionsInAnyCase) {
     const struct {
         std::string name;
         bool added;
-    } cases[] = {{"x.png", true},      {"X.PNG", true},    {"y.JPEG", true},  {"z.Bmp", true},
-                 {"w.jpg", true},      {"v.gif", false},   {"u.tiff", false}, {"noext", false},
-                 {"t.jpg.gif", false}, {"s.gif.jpg", true}};
+    } cases[] = {{"x.png", true},      {"X.PNG", true},     {"y.JPEG", true}, {"z.Bmp", true},
+                 {"w.jpg", true},      {"v.gif", false},    {"u.tiff", true}, {"noext", false},
+                 {"t.jpg.gif", false}, {"s.gif.jpg", true}, {"r.HEIC", true}, {"q.heif", true},
+                 {"p.avif", true},     {"o.WebP", true},    {"n.tif", true},  {"m.heic.txt", false},
+                 {"l.jxl", false},     {"k.tif.gif", false}};
     for (const auto& c : cases) {
         ImageList list(ListKind::Compress);
         AddDroppedItems(list, {"/pictures/" + c.name});  // dropped files are not opened, only named

@@ -3,7 +3,9 @@
 
   make PHOTO PROFILE KIND OUT   the middle 640 x 480 of the sRGB photo (a camera's own pixels, as
                                 in a wallpaper) rendered into PROFILE and saved with it embedded;
-                                KIND: rgb-jpeg, grey-jpeg, cmyk-jpeg, rgb-png
+                                KIND: rgb-jpeg, grey-jpeg, cmyk-jpeg, rgb-png, and the newer
+                                formats rgb-webp (lossless), rgb-tiff, grey-tiff, cmyk-tiff
+                                (deflate)
   mark OUT                      a watermark of pure green alone, which the composition keys out
   profile FILE PROFILE          "same" when FILE carries PROFILE byte for byte, "none" when it
                                 carries no profile, "different" otherwise
@@ -35,12 +37,17 @@ def make(photo, profile_path, kind, out):
     image = image.crop((max(0, w // 2 - 320), max(0, h // 2 - 240), min(w, w // 2 + 320), min(h, h // 2 + 240)))
     profile = ImageCms.getOpenProfile(profile_path)
     data = open(profile_path, "rb").read()
-    mode = {"rgb-jpeg": "RGB", "grey-jpeg": "L", "cmyk-jpeg": "CMYK", "rgb-png": "RGB"}[kind]
+    mode = {"rgb-jpeg": "RGB", "grey-jpeg": "L", "cmyk-jpeg": "CMYK", "rgb-png": "RGB", "rgb-webp": "RGB",
+            "rgb-tiff": "RGB", "grey-tiff": "L", "cmyk-tiff": "CMYK"}[kind]
     intent = PERCEPTUAL if mode == "CMYK" else RELATIVE_COLORIMETRIC
     rendered = ImageCms.profileToProfile(image, SRGB, profile, renderingIntent=intent, outputMode=mode,
                                          flags=BLACK_POINT_COMPENSATION)
     if kind == "rgb-png":
         rendered.save(out, "PNG", icc_profile=data)
+    elif kind == "rgb-webp":
+        rendered.save(out, "WEBP", lossless=True, icc_profile=data)
+    elif kind.endswith("-tiff"):
+        rendered.save(out, "TIFF", compression="tiff_adobe_deflate", icc_profile=data)
     else:
         rendered.save(out, "JPEG", quality=95, icc_profile=data)
 

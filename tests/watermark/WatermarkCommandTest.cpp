@@ -82,8 +82,10 @@ TEST_F(WatermarkCommand, AFailingPictureIsReportedAndTheOthersGoOn) {
     const auto result =
         Run({"--mark", P("mark.png"), "--out", P("out"), P("a.png"), P("b.png"), P("gone.png"), P("c.png")});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Errors.find(P("b.png") + ": not a JPEG, BMP or PNG picture (UnknownImageFormat)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.Errors.find(P("b.png") +
+                           ": not a JPEG, BMP, PNG, HEIF, AVIF, WebP or TIFF picture (UnknownImageFormat)\n"),
+        std::string::npos)
         << result.Errors;
     EXPECT_NE(result.Errors.find(P("gone.png") + ": cannot read: no such file (FileNotFound)\n"),
               std::string::npos)

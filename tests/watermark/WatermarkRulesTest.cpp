@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only the file name counts: a dot in a folder name is no extension.
                     NameCase{"pics.2024" + Sep + "scan", "scan_Velquo水印"},
                     NameCase{Sep + "home" + Sep + "a.b" + Sep + "c.d.bmp", "c.d_Velquo水印.bmp"},
-                    NameCase{"trailing.", "trailing_Velquo水印."}),
+                    NameCase{"trailing.", "trailing_Velquo水印."},
+                    // The newer formats' outputs are named for the JPEG data they hold.
+                    NameCase{"phone.HEIC", "phone_Velquo水印.jpg"},
+                    NameCase{"web.webp", "web_Velquo水印.jpg"}, NameCase{"scan.tiff", "scan_Velquo水印.jpg"},
+                    NameCase{"a.heic.png", "a.heic_Velquo水印.png"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

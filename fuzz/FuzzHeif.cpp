@@ -1,0 +1,14 @@
+// Fuzzes HEIF and AVIF files through libheif; our own look at the container (ReadHeifContainerFacts) too.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "NewerFormatChecks.h"
+#include "imaging/HeifContainer.h"
+#include "imaging/HeifRowReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    velquo::fuzz::CheckNewerFormat<velquo::HeifRowReader>({data, size});
+    (void)velquo::ReadHeifContainerFacts(velquo::MemoryByteSource({data, size}));
+    return 0;
+}

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""The newer formats' tests, their trusted side on Pillow:
+
+  upright W H OUT.png           the upright test picture: smooth colour ramps, a red block at the
+                                top left and a blue block at the top right, W x H
+  store UPRIGHT ORIENT OUT      the rows a camera stores for UPRIGHT to be shown upright under the
+                                EXIF/TIFF orientation ORIENT (1..8), saved as OUT (PNG, or JPEG of
+                                quality 95 by its name)
+  tiff STORED ORIENT ICC OUT    STORED saved as a deflate TIFF with Orientation ORIENT and the ICC
+                                profile file ICC (- for none)
+  png16 UPRIGHT OUT             UPRIGHT as a 16-bit RGB PNG (for 10- and 12-bit HEIF)
+  webp-anim OUT                 an animated WebP of two frames, the first red, the second blue
+  add-irot IN ANGLE OUT         IN, a HEIF file as heif-enc writes it, with an 'irot' property of
+                                ANGLE (anticlockwise quarter turns) added to its primary image:
+                                the box put into 'ipco', its association into 'ipma', the sizes of
+                                the boxes around them and the data offsets of 'iloc' made right
+  shown FILE                    "W H TOPLEFT TOPRIGHT" of FILE as a viewer shows it (its EXIF or
+                                TIFF orientation applied), each corner named red, blue or other
+  compare ORACLE OURS QUALITY   "mean p99 base_mean base_p99": the mean and 99th percentile of the
+                                absolute channel differences between the two pictures, and the same
+                                for ORACLE against itself through Pillow's JPEG encoder at QUALITY,
+                                which is what JPEG encoding at that quality explains
+"""
+import io
+import struct
+import sys
+import zlib
+
+import numpy
+from PIL import Image, ImageOps
+
+RED, BLUE = (220, 20, 30), (20, 40, 220)
+
+# Image.transpose methods that turn the shown picture back into the stored rows, by orientation.
+TO_STORED = {
+    1: None,
+    2: Image.Transpose.FLIP_LEFT_RIGHT,
+    3: Image.Transpose.ROTATE_180,
+    4: Image.Transpose.FLIP_TOP_BOTTOM,
+    5: Image.Transpose.TRANSPOSE,
+    6: Image.Transpose.ROTATE_90,  # anticlockwise; the viewer turns it back clockwise
+    7: Image.Transpose.TRANSVERSE,
+    8: Image.Transpose.ROTATE_270,
+}
+
+
+def upright(width, height, out):
+    y, x = numpy.mgrid[0:height, 0:width]
+    pixels = numpy.zeros((height, width, 3), numpy.uint8)
+    pixels[..., 0] = 60 + 120 * x // max(1, width - 1)
+    pixels[..., 1] = 60 + 120 * y // max(1, height - 1)
+    pixels[..., 2] = 120
+    block = max(4, min(width, height) // 4)
+    pixels[2:2 + block, 2:2 + block] = RED
+    pixels[2:2 + block, width - 2 - block:width - 2] = BLUE
+    Image.fromarray(pixels).save(out)
+
+
+def save(image, out):
+    if out.lower().endswith((".jpg", ".jpeg")):
+        image.save(out, quality=95)
+    else:
+        image.save(out)
+
+
+def store(source, orientation, out):
+    image = Image.open(source).convert("RGB")
+    method = TO_STORED[orientation]
+    save(image.transpose(method) if method is not None else image, out)
+
+
+def tiff(stored, orientation, icc, out):
+    image = Image.open(stored).convert("RGB")
+    options = {"compression": "tiff_adobe_deflate", "tiffinfo": {274: orientation}}
+    if icc != "-":
+        options["icc_profile"] = open(icc, "rb").read()
+    image.save(out, **options)
+
+
+def png16(source, out):
+    pixels = numpy.asarray(Image.open(source).convert("RGB")).astype(">u2") * 257
+    height, width, _ = pixels.shape
+    raw = b"".join(b"\0" + pixels[row].tobytes() for row in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(out, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0)))
+        file.write(chunk(b"IDAT", zlib.compress(raw)))
+        file.write(chunk(b"IEND", b""))
+
+
+def webp_anim(out):
+    frames = [Image.new("RGB", (48, 32), colour) for colour in (RED, BLUE)]
+    frames[0].save(out, save_all=True, append_images=frames[1:], duration=100, loop=0, lossless=True)
+
+
+def children(data):
+    """The boxes in data as (type, body) pairs, for the 32-bit box sizes heif-enc writes."""
+    found, at = [], 0
+    while at + 8 <= len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        found.append((kind, data[at + 8:at + size]))
+        at += size
+    return found
+
+
+def box(kind, body):
+    return struct.pack(">I4s", 8 + len(body), kind) + body
+
+
+def serialise(boxes):
+    return b"".join(box(kind, body) for kind, body in boxes)
+
+
+def with_association(ipma, item, index):
+    version, flags = ipma[0], int.from_bytes(ipma[1:4], "big")
+    id_bytes, index_bytes = (2 if version < 1 else 4), (2 if flags & 1 else 1)
+    count = int.from_bytes(ipma[4:8], "big")
+    out, at = bytearray(ipma[:8]), 8
+    for _ in range(count):
+        entry_id = int.from_bytes(ipma[at:at + id_bytes], "big")
+        associations = ipma[at + id_bytes]
+        entries = ipma[at + id_bytes + 1:at + id_bytes + 1 + associations * index_bytes]
+        if entry_id == item:
+            essential = 0x8000 if index_bytes == 2 else 0x80
+            entries += (essential | index).to_bytes(index_bytes, "big")
+            associations += 1
+        out += ipma[at:at + id_bytes] + bytes([associations]) + entries
+        at += id_bytes + 1 + (len(entries) if entry_id != item else len(entries) - index_bytes)
+    return bytes(out)
+
+
+def shifted_iloc(iloc, delta):
+    """iloc with delta added to every file offset (construction method 0)."""
+    out = bytearray(iloc)
+    version = iloc[0]
+    offset_size, length_size = iloc[4] >> 4, iloc[4] & 15
+    base_size, index_size = iloc[5] >> 4, (iloc[5] & 15 if version in (1, 2) else 0)
+    at = 6
+    count_bytes = 2 if version < 2 else 4
+    items = int.from_bytes(iloc[at:at + count_bytes], "big")
+    at += count_bytes
+    for _ in range(items):
+        at += 2 if version < 2 else 4
+        method = 0
+        if version in (1, 2):
+            method = int.from_bytes(iloc[at:at + 2], "big") & 15
+            at += 2
+        at += 2  # data reference index
+        base_at = at
+        at += base_size
+        extents = int.from_bytes(iloc[at:at + 2], "big")
+        at += 2
+        if method == 0 and base_size > 0:
+            value = int.from_bytes(iloc[base_at:base_at + base_size], "big") + delta
+            out[base_at:base_at + base_size] = value.to_bytes(base_size, "big")
+        for _ in range(extents):
+            at += index_size
+            if method == 0 and base_size == 0:
+                value = int.from_bytes(iloc[at:at + offset_size], "big") + delta
+                out[at:at + offset_size] = value.to_bytes(offset_size, "big")
+            at += offset_size + length_size
+    return bytes(out)
+
+
+def add_irot(source, angle, out):
+    top = children(open(source, "rb").read())
+    meta_at = [kind for kind, _ in top].index(b"meta")
+    meta = top[meta_at][1]
+    parts = children(meta[4:])
+    kinds = [kind for kind, _ in parts]
+    primary = int.from_bytes(parts[kinds.index(b"pitm")][1][4:6], "big")
+    iprp = children(parts[kinds.index(b"iprp")][1])
+    iprp_kinds = [kind for kind, _ in iprp]
+    ipco = iprp[iprp_kinds.index(b"ipco")][1]
+    index = len(children(ipco)) + 1
+    iprp[iprp_kinds.index(b"ipco")] = (b"ipco", ipco + box(b"irot", bytes([angle & 3])))
+    ipma_at = iprp_kinds.index(b"ipma")
+    iprp[ipma_at] = (b"ipma", with_association(iprp[ipma_at][1], primary, index))
+    parts[kinds.index(b"iprp")] = (b"iprp", serialise(iprp))
+    grown = len(serialise(parts)) - len(meta[4:])
+    assert all(kind != b"mdat" for kind, _ in top[:meta_at]), "media data before meta"
+    parts[kinds.index(b"iloc")] = (b"iloc", shifted_iloc(parts[kinds.index(b"iloc")][1], grown))
+    top[meta_at] = (b"meta", meta[:4] + serialise(parts))
+    open(out, "wb").write(serialise(top))
+
+
+def colour_name(image, box):
+    mean = numpy.asarray(image.crop(box)).reshape(-1, 3).mean(axis=0)
+    for name, colour in (("red", RED), ("blue", BLUE)):
+        if numpy.abs(mean - colour).max() < 40:
+            return name
+    return "other"
+
+
+def shown(path):
+    image = ImageOps.exif_transpose(Image.open(path)).convert("RGB")
+    width, height = image.size
+    block = max(4, min(width, height) // 4)
+    inner = (3, 3, 2 + block - 1, 2 + block - 1)
+    right = (width - 2 - block + 1, 3, width - 3, 2 + block - 1)
+    print(width, height, colour_name(image, inner), colour_name(image, right))
+
+
+def differences(a, b):
+    return numpy.abs(a.astype(numpy.int16) - b.astype(numpy.int16))
+
+
+def compare(oracle_path, ours_path, quality):
+    oracle = Image.open(oracle_path).convert("RGB")
+    ours = Image.open(ours_path).convert("RGB")
+    if oracle.size != ours.size:
+        print("size", oracle.size, ours.size)
+        sys.exit(1)
+    buffer = io.BytesIO()
+    oracle.save(buffer, "JPEG", quality=quality)
+    again = Image.open(io.BytesIO(buffer.getvalue())).convert("RGB")
+    ours_diff = differences(numpy.asarray(oracle), numpy.asarray(ours))
+    base_diff = differences(numpy.asarray(oracle), numpy.asarray(again))
+    print("%.3f %.1f %.3f %.1f" % (ours_diff.mean(), numpy.percentile(ours_diff, 99), base_diff.mean(),
+                                   numpy.percentile(base_diff, 99)))
+
+
+def main(args):
+    command = args[0]
+    if command == "upright":
+        upright(int(args[1]), int(args[2]), args[3])
+    elif command == "store":
+        store(args[1], int(args[2]), args[3])
+    elif command == "tiff":
+        tiff(args[1], int(args[2]), args[3], args[4])
+    elif command == "png16":
+        png16(args[1], args[2])
+    elif command == "webp-anim":
+        webp_anim(args[1])
+    elif command == "add-irot":
+        add_irot(args[1], int(args[2]), args[3])
+    elif command == "shown":
+        shown(args[1])
+    elif command == "compare":
+        compare(args[1], args[2], int(args[3]))
+    else:
+        sys.exit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -14,6 +14,7 @@
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
 #include "cli/StartChoice.h"
+#include "imaging/ImageDecoder.h"
 
 int main(int argc, char** argv) {
     const velquo::StartChoice start = velquo::ChooseStart(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     velquo::Application::setDesktopFileName(velquo::VelquoAppId);
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
     velquo::LoadQtTranslations(application);
+    velquo::LoadQtImageReaders();  // on this thread, before any worker decodes through Qt
     velquo::QtDialogs dialogs;
     velquo::DesktopShell shell;
     velquo::QtClipboard clipboard;

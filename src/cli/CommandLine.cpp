@@ -11,6 +11,7 @@
 #include "cli/HelpTexts.h"
 #include "cli/QtMessages.h"
 #include "cli/WatermarkCommand.h"
+#include "imaging/ImageDecoder.h"
 
 namespace velquo {
 
@@ -80,6 +81,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (HasFlag(args, IsVersionWord)) return PrintVersion();
     RouteQtMessagesToDebug();
+    LoadQtImageReaders();
     try {
         return command->second.Run(args);
     } catch (const UsageError& error) {

@@ -224,6 +224,10 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     CheckDeclaredBmpSize(bytes, bytes.size());
 }
 
+bool BmpRowReader::TakesHeadersOf(const ByteSource& source) {
+    return ReadLayout(HeadOf(source), source.Size()).Valid;
+}
+
 bool BmpRowReader::Handles(const ByteSource& source) {
     const std::vector<uint8_t> head = HeadOf(source);
     BmpRunLengths codes;
@@ -303,6 +307,7 @@ void BmpRowReader::ReadRow(uint32_t* row) {
     // A row the file does not hold whole is all missing, as Qt's reader stops at it.
     if (at > fileSize_ || fileSize_ - at < stride_ || source_.ReadAt(at, stored_) < stride_) {
         std::fill_n(row, width_, MissingPixel());
+        damaged_ = true;
         return;
     }
     const uint8_t* p = stored_.data();

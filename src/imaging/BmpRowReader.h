@@ -33,6 +33,11 @@ inline constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
 
 class BmpRowReader {
 public:
+    // Whether the source's headers are of a kind this reader takes, from them alone: run-length
+    // codes are not scanned (the few whose runs spill into other rows are left to Qt's reader
+    // after all). Cheap enough for estimating a batch's work.
+    static bool TakesHeadersOf(const ByteSource& source);
+
     // Whether the source is a BMP this reader handles.
     static bool Handles(const ByteSource& source);
     static bool Handles(std::span<const uint8_t> bytes);
@@ -57,6 +62,9 @@ public:
     // run-length code sets, come out as Qt's reader leaves them where it defines them: the
     // palette's first colour, or opaque black.
     void ReadRow(uint32_t* row);
+
+    // Whether a row so far was missing from the file (cut short), and filled in.
+    bool Damaged() const { return damaged_; }
 
 private:
     BmpRowReader(const ByteSource& source, std::span<const uint8_t> head, BmpRunLengths codes);
@@ -83,6 +91,7 @@ private:
     bool runLengths_ = false;  // RLE8 or RLE4: rows decoded by codes_ into stored_
     BmpRunLengths codes_;
     int nextRow_ = 0;
+    bool damaged_ = false;
 };
 
 }  // namespace velquo

@@ -77,4 +77,8 @@ Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNo
     return raster;
 }
 
+void LoadQtImageReaders() {
+    QImageReader::supportedImageFormats();  // instantiates every image plugin
+}
+
 }  // namespace velquo

@@ -1,10 +1,12 @@
 #include "support/CliSupport.h"
 
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include "files/FileIo.h"
@@ -37,33 +39,23 @@ std::string DecodedReport(const std::filesystem::path& folder) {
     return decoded.Output;
 }
 
-RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
-    pid_ = SpawnVelquo(args, errorsFile);
-}
+namespace {
 
-RunningVelquo::~RunningVelquo() {
-    if (pid_ > 0 && !waited_) {
-        kill(pid_, SIGKILL);
-        Wait();
+// Waits until reached() or the run has ended; whether reached() came true. Looks again every few
+// milliseconds: the wait is for an event, however long it takes.
+bool WaitUntil(VelquoProcess& run, const std::function<bool()>& reached) {
+    for (;;) {
+        if (reached()) return true;
+        if (run.Ended()) return reached();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-void RunningVelquo::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
-}
+}  // namespace
 
-int RunningVelquo::Wait() {
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,
-                  int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
+bool WaitForFiles(VelquoProcess& run, const std::filesystem::path& folder, const std::string& suffix,
+                  size_t count) {
+    return WaitUntil(run, [&] {
         size_t found = 0;
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -73,10 +65,25 @@ bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++found;
         }
-        if (found >= count) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return found >= count;
+    });
+}
+
+bool WaitForErrorText(VelquoProcess& run, const std::string& text) {
+    return WaitUntil(run, [&] { return run.Errors().find(text) != std::string::npos; });
+}
+
+FifoGate::FifoGate(const std::filesystem::path& path) : path_(path) {
+    if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + path.string());
+}
+
+FifoGate::~FifoGate() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void FifoGate::Open() {
+    // Read and write at once: never blocks, and is the writer every reader waits for.
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
 }
 
 std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder) {

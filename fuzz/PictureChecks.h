@@ -3,16 +3,21 @@
 // they say, or an ImagingError; the row pipeline gives its target size or a named failure. Nothing
 // else may escape (an escaping exception ends the fuzzer as a crash would).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "Require.h"
 #include "compress/CompressImage.h"
 #include "compress/FitSize.h"
 #include "compress/ScalePipeline.h"
+#include "imaging/ByteSource.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/JpegFrame.h"
 #include "imaging/JpegRowReader.h"
+#include "imaging/PngHead.h"
 #include "imaging/Raster.h"
 #include "imaging/Status.h"
 
@@ -79,7 +84,40 @@ inline void RequireWholeRaster(const Raster& raster) {
             "a decoded picture holds width x height pixels");
 }
 
+// Bytes served as a file serves them: nothing in memory, so the readers take the paths they take
+// for files (the PNG head, a JPEG read as far as its frame deserves).
+class SourceNotInMemory final : public ByteSource {
+public:
+    explicit SourceNotInMemory(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint64_t Size() const override { return bytes_.Size(); }
+    size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override {
+        return bytes_.ReadAt(offset, out);
+    }
+
+private:
+    MemoryByteSource bytes_;
+};
+
+// What is read of a picture file before decoding is some of its first bytes, never more.
+inline void ReadAsAFile(std::span<const uint8_t> bytes) {
+    const SourceNotInMemory source(bytes);
+    const auto isStart = [&](const std::vector<uint8_t>& read) {
+        return read.size() <= bytes.size() && std::equal(read.begin(), read.end(), bytes.begin());
+    };
+    try {
+        Require(isStart(ReadPictureBytes(source)), "a picture file is read from its start");
+    } catch (const ImagingError&) {
+    }
+    const std::vector<uint8_t> head = ReadPngHead(source);
+    Require(head.size() <= bytes.size() &&
+                std::equal(head.begin(), head.begin() + std::min<size_t>(head.size(), 8), bytes.begin()),
+            "a PNG's head is at most the file, its signature first");
+    if (const auto frame = FindJpegFrame(source))
+        Require(frame->HeaderEnd <= bytes.size(), "a JPEG's frame is within the file");
+}
+
 inline void DecodeAnything(std::span<const uint8_t> bytes) {
+    ReadAsAFile(bytes);
     if (!WorthDecoding(bytes)) return;
     try {
         RequireWholeRaster(DecodeImage(bytes));
@@ -114,8 +152,8 @@ inline void ScaleAnything(std::span<const uint8_t> input) {
     if (!WorthDecoding(bytes)) return;
     try {
         if (request.Encode) {
-            const std::vector<uint8_t> jpeg =
-                CompressPicture(bytes, request.Quality, request.SizeMode, request.SizeValue, request.Path);
+            const std::vector<uint8_t> jpeg = CompressPicture(
+                SourceNotInMemory(bytes), request.Quality, request.SizeMode, request.SizeValue, request.Path);
             Require(SniffImageFormat(jpeg) == ImageFormat::Jpeg, "the pipeline writes a JPEG stream");
             return;
         }

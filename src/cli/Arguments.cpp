@@ -10,11 +10,13 @@ std::optional<std::string> ParsedArguments::Get(const std::string& name) const {
     return found->second;
 }
 
-int ParsedArguments::IntegerOr(const std::string& name, int fallback) const {
+int ParsedArguments::IntegerIn(const std::string& name, int fallback, int lowest, int highest) const {
     const std::optional<std::string> text = Get(name);
     if (!text) return fallback;
     const std::optional<int32_t> value = ParseWholeNumber(*text);
-    if (!value) throw UsageError(name + " needs a whole number, not \"" + *text + "\"");
+    if (!value || *value < lowest || *value > highest)
+        throw UsageError(name + " needs a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not \"" + *text + "\"");
     return *value;
 }
 

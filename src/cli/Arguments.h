@@ -23,8 +23,9 @@ struct ParsedArguments {
 
     std::optional<std::string> Get(const std::string& name) const;
     bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
-    // The option as a whole number, or fallback when absent; UsageError when it is no number.
-    int IntegerOr(const std::string& name, int fallback) const;
+    // The option as a whole number from lowest to highest, or fallback when absent; UsageError,
+    // naming the range, when it is no number or outside it.
+    int IntegerIn(const std::string& name, int fallback, int lowest, int highest) const;
 };
 
 // Splits args (after the sub-command) into known options, each taking one value, flags, which take

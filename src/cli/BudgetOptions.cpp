@@ -17,9 +17,7 @@ SizeBudget ReadBudgetOptions(const ParsedArguments& parsed) {
         throw UsageError("--max-size must be 1 byte to " + ByteSizeText(MaxBudgetBytes) + ", not \"" +
                          *maxSize + "\"");
     budget.MaxBytes = *bytes;
-    budget.MinQuality = parsed.IntegerOr("--min-quality", DefaultMinQuality);
-    if (budget.MinQuality < 1 || budget.MinQuality > 100)
-        throw UsageError("--min-quality must be 1 to 100, not " + std::to_string(budget.MinQuality));
+    budget.MinQuality = parsed.IntegerIn("--min-quality", DefaultMinQuality, 1, 100);
     return budget;
 }
 

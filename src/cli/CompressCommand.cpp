@@ -25,8 +25,11 @@ namespace velquo {
 
 namespace {
 
+constexpr int MaxSizeValue = 9999;
+
 // The compress tab's controls as the options fill them; the window's defaults are 50 per cent and
-// quality 90.
+// quality 90. Numbers the window would clamp or that leave no picture are usage errors here: the
+// quality of a JPEG is 1 to 100, and the size takes the four digits of the window's size box.
 CompressControls Controls(const ParsedArguments& parsed) {
     if (parsed.Get("--percent") && parsed.Get("--pixels"))
         throw UsageError("give either --percent or --pixels, not both");
@@ -35,13 +38,13 @@ CompressControls Controls(const ParsedArguments& parsed) {
 
     CompressControls controls;
     controls.OutputFolderText = *out;
-    controls.QualityText = std::to_string(parsed.IntegerOr("--quality", 90));
+    controls.QualityText = std::to_string(parsed.IntegerIn("--quality", 90, 1, 100));
     if (parsed.Get("--pixels")) {
         controls.SizeUnitIndex = 1;
-        controls.SizeText = std::to_string(parsed.IntegerOr("--pixels", 50));
+        controls.SizeText = std::to_string(parsed.IntegerIn("--pixels", 50, 1, MaxSizeValue));
     } else {
         controls.SizeUnitIndex = 0;
-        controls.SizeText = std::to_string(parsed.IntegerOr("--percent", 50));
+        controls.SizeText = std::to_string(parsed.IntegerIn("--percent", 50, 1, MaxSizeValue));
     }
     return controls;
 }
@@ -100,8 +103,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         if (worker.Failed()) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
-            if (worker.Damaged()) tally.Warned(source, DamagedWords);
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Budget());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged(), worker.Budget());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

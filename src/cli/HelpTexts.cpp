@@ -5,7 +5,7 @@ namespace velquo {
 // Every option stands on a line of its own, "  --option ARG  description", so that the manual page
 // can be checked against these texts.
 #define VELQUO_SCALE_OPTIONS                                                                                \
-    "  --jobs N  pictures at work at once (default: one per core)\n"                                        \
+    "  --jobs N  pictures at work at once, 1 to 256 (default: one per core)\n"                              \
     "  --recursive  take the pictures of every subfolder as well, mirroring the folders under --out\n"      \
     "  --formats LIST  what a folder contributes, e.g. jpg,png,heic (default jpg,bmp); known: jpg, jpeg,\n" \
     "      bmp, png, heic, heif, avif, webp, tif, tiff\n"                                                   \
@@ -33,7 +33,8 @@ namespace velquo {
     VELQUO_OUTPUT_NAMES                                                                \
     "\n"                                                                               \
     "Exit status: 0 every picture written or skipped, 1 some failed, 2 usage error,\n" \
-    "130 stopped by SIGINT, 143 stopped by SIGTERM (a second signal ends at once).\n"
+    "130, 143, 129 stopped by SIGINT, SIGTERM, SIGHUP (a second one ends at once),\n"  \
+    "141 stopped as standard error's reader went away (SIGPIPE is ignored).\n"
 
 const char* const UsageText =
     "usage:\n"
@@ -54,8 +55,8 @@ const char* const CompressHelpText =
     "when not even --min-quality fits, the picture is made smaller until it fits.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
-    "  --percent N  scale to N per cent of the size (default 50)\n"
-    "  --pixels N  scale so that the longer side has N pixels\n"
+    "  --percent N  scale to N per cent of the size, 1 to 9999 (default 50)\n"
+    "  --pixels N  scale so that the longer side has N pixels, 1 to 9999\n"
     "  --quality Q  JPEG quality, 1 to 100 (default 90)\n"
     "  --max-size SIZE  make each output at most SIZE: 200K, 1.5M or bytes (K = 1024 bytes, M = 1024K)\n"
     "  --min-quality Q  the lowest quality --max-size may choose, 1 to 100 (default 40)\n"  //

@@ -1,5 +1,6 @@
 #include "cli/Progress.h"
 
+#include "cli/StopSignals.h"
 #include "cli/Terminal.h"
 
 namespace velquo {
@@ -15,6 +16,7 @@ void Progress::Advance() {
 void Progress::Fail(const std::string& source, const std::string& reason) {
     Clear();
     std::fprintf(stream_, "velquo: %s: %s\n", source.c_str(), reason.c_str());
+    StopSignals::CheckStream(stream_);
     Draw();
 }
 
@@ -25,6 +27,7 @@ void Progress::Warn(const std::string& source, std::string_view warning) {
 void Progress::Summary(const std::string& text) {
     Clear();
     std::fprintf(stream_, "%s\n", text.c_str());
+    StopSignals::CheckStream(stream_);
 }
 
 void Progress::Clear() {
@@ -40,6 +43,7 @@ void Progress::Draw() {
     std::fprintf(stream_, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
                  std::string(Width - filled, ' ').c_str(), done_, total_);
     std::fflush(stream_);
+    StopSignals::CheckStream(stream_);
     drawn_ = true;
 }
 

@@ -7,7 +7,8 @@
 namespace velquo {
 
 // Progress of a command on standard error: a bar redrawn in place on a terminal, nothing
-// otherwise. Failure lines and the summary are printed whatever the stream is.
+// otherwise. Failure lines and the summary are printed whatever the stream is; a stream whose
+// reader has gone stops the run (StopSignals::CheckStream).
 class Progress {
 public:
     Progress(int total, std::FILE* stream = stderr);

@@ -119,6 +119,7 @@ std::string ResultLine(const PictureResult& result) {
     line += StatusName(result.State);
     line += '"';
     if (result.State == PictureResult::Status::Failed) line += ",\"reason\":" + JsonString(result.Reason);
+    if (result.Damaged) line += ",\"damaged\":true";
     if (result.State != PictureResult::Status::Failed && !result.Output.empty()) {
         if (const std::optional<PixelSize> size = JpegPixelSize(result.Output))
             line +=

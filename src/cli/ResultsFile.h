@@ -7,8 +7,9 @@
 // Under --max-size a written picture's line adds the quality chosen and whether the picture was
 // made smaller than the scale options say: ..."bytes":101877,"quality":71,"shrunk":false,"ms":52.0}
 // status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
-// size and bytes are that file's). Paths are bytes: valid UTF-8 stays as it is, any other byte b
-// is written as the escape \udcXX (0xDC00 + b), which Python reads back with
+// size and bytes are that file's). A picture written from a damaged source (cut short or corrupt,
+// decoded as far as it went) has "damaged":true after its status. Paths are bytes: valid UTF-8 stays as it
+// is, any other byte b is written as the escape \udcXX (0xDC00 + b), which Python reads back with
 // json.loads(line)["source"].encode("utf-8", "surrogateescape").
 
 #include <cstdio>
@@ -31,6 +32,7 @@ struct PictureResult {
         bool MadeSmaller = false;
     };
     std::optional<BudgetMet> Budget{};
+    bool Damaged = false;      // for Written: the source was cut short or corrupt
 };
 
 class ResultsFile {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/CommandLine.h"
+#include "cli/FailureWords.h"
 #include "cli/StopSignals.h"
 #include "files/Paths.h"
 
@@ -28,16 +29,14 @@ void RunTally::StartProgress() {
 }
 
 void RunTally::Written(const std::string& source, const std::string& output, double milliseconds,
-                       const std::optional<BudgetChoice>& budget) {
+                       bool damaged, const std::optional<BudgetChoice>& budget) {
     ++written_;
+    if (damaged) progress_.Warn(source, DamagedWords);
     PictureResult result{source, output, PictureResult::Status::Written, {}, milliseconds};
+    result.Damaged = damaged;
     if (budget) result.Budget = PictureResult::BudgetMet{budget->Quality, budget->MadeSmaller};
     results_.Record(result);
     progress_.Advance();
-}
-
-void RunTally::Warned(const std::string& source, std::string_view warning) {
-    progress_.Warn(source, warning);
 }
 
 void RunTally::Failed(const std::string& source, const std::string& output, const std::string& reason,

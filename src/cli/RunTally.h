@@ -24,11 +24,11 @@ public:
     // With skipExisting, a picture whose output is there already is Skipped; true then.
     bool SkipIfThere(bool skipExisting, const std::string& source, const std::string& output);
     void StartProgress();
-    // budget: how the picture's size budget was met, when it had one.
+    // damaged: the source was cut short or corrupt and written as far as it decoded, which is
+    // told on standard error and in the results line; budget: how the picture's size budget was
+    // met, when it had one.
     void Written(const std::string& source, const std::string& output, double milliseconds,
-                 const std::optional<BudgetChoice>& budget = std::nullopt);
-    // A word on a picture that was written all the same (a damaged source), before its Written.
-    void Warned(const std::string& source, std::string_view warning);
+                 bool damaged = false, const std::optional<BudgetChoice>& budget = std::nullopt);
     void Failed(const std::string& source, const std::string& output, const std::string& reason,
                 double milliseconds = -1);
     // A failure that belongs to no picture (the output folder, the report).

@@ -30,9 +30,7 @@ std::set<std::string> WithScaleOptions(std::set<std::string> known) {
 
 ScaleOptions ReadScaleOptions(const ParsedArguments& parsed) {
     ScaleOptions options;
-    options.Jobs = parsed.IntegerOr("--jobs", DefaultJobs());
-    if (options.Jobs < 1 || options.Jobs > MaxJobs)
-        throw UsageError("--jobs must be 1 to " + std::to_string(MaxJobs));
+    options.Jobs = parsed.IntegerIn("--jobs", DefaultJobs(), 1, MaxJobs);
     options.Recursive = parsed.Has("--recursive");
     options.FromFile = parsed.Get("--from");
     if (options.FromFile && options.FromFile->empty())

@@ -1,4 +1,6 @@
-// SIGINT and SIGTERM are blocked in every thread and taken by one thread of their own with sigwait.
+// SIGINT, SIGTERM and SIGHUP are blocked in every thread and taken by one thread of their own with
+// sigwait; SIGPIPE is ignored, so that a write to a pipe whose reader has gone fails with EPIPE,
+// which StopSignals::CheckStream takes as a stop.
 
 #include <pthread.h>
 
@@ -11,11 +13,14 @@ namespace velquo {
 
 namespace {
 
+static_assert(SIGHUP == HangUpSignal && SIGPIPE == BrokenPipeSignal);
+
 sigset_t StopSet() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -26,6 +31,10 @@ public:
     explicit Listener(StopSignals& owner) {
         const sigset_t set = StopSet();
         pthread_sigmask(SIG_BLOCK, &set, &previousMask_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previousPipeAction_);
         waiter_ = std::thread([this, &owner] { Wait(owner); });
     }
 
@@ -35,6 +44,7 @@ public:
         closing_ = true;
         pthread_kill(waiter_.native_handle(), SIGTERM);
         waiter_.join();
+        sigaction(SIGPIPE, &previousPipeAction_, nullptr);
         pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
     }
 
@@ -51,6 +61,7 @@ private:
 
     std::atomic<bool> closing_{false};
     sigset_t previousMask_{};
+    struct sigaction previousPipeAction_ {};
     std::thread waiter_;
 };
 

@@ -39,12 +39,12 @@ FixedWatermarkControls Controls(const ParsedArguments& parsed) {
     const std::optional<std::string> mark = parsed.Get("--mark");
     if (!mark || mark->empty()) throw UsageError("--mark FILE is required");
 
-    const int position = parsed.IntegerOr("--position", 1);
-    if (position < 1 || position > 5) throw UsageError("--position must be 1 to 5");
+    const int position = parsed.IntegerIn("--position", 1, 1, 5);
     // The opacity box offers 100, 90, … 10 per cent; its item index is what the composition takes.
-    const int opacity = parsed.IntegerOr("--opacity", 100);
-    if (opacity < 10 || opacity > 100 || opacity % 10 != 0)
-        throw UsageError("--opacity must be one of 100, 90, 80, 70, 60, 50, 40, 30, 20, 10");
+    const int opacity = parsed.IntegerIn("--opacity", 100, 10, 100);
+    if (opacity % 10 != 0)
+        throw UsageError("--opacity must be one of 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, not \"" +
+                         *parsed.Get("--opacity") + "\"");
     // The run reads the watermark path trimmed; check the file it will look for.
     if (!FileExistsAt(TrimBlanks(*mark))) throw UsageError(MissingWatermarkMessage(TrimBlanks(*mark)));
     return FixedWatermarkControls(*out, *mark, (100 - opacity) / 10, position - 1);
@@ -127,8 +127,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
             }
             ++written;
             damaged[index] = outcome.Damaged;
-            if (outcome.Damaged) tally.Warned(item.Source, DamagedWords);
-            tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds);
+            tally.Written(item.Source, *outcome.OutputPath, outcome.Milliseconds, outcome.Damaged);
         },
         &signals.Requested());
 

@@ -14,6 +14,7 @@
 #include "imaging/JpegRowWriter.h"
 #include "imaging/PngHead.h"
 #include "imaging/PngRowReader.h"
+#include "imaging/Status.h"
 #include "imaging/TiffRowReader.h"
 #include "imaging/WebpRowReader.h"
 
@@ -105,10 +106,12 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
     };
 }
 
-// What of a source stays in memory while it is scaled: a JPEG or a WebP whole; a PNG the chunks
-// before its pixel data; a BMP, a HEIF or a TIFF nothing, their bytes being read from the source
-// where the readers need them (those readers are made here, with the one look at the file that
-// also refuses a kind they do not take). A source already in memory is used where it is.
+// What of a source stays in memory while it is scaled: a JPEG as far as it is worth reading, a
+// WebP whole; a PNG the chunks before its pixel data that matter; a BMP, a HEIF or a TIFF nothing,
+// their bytes being read from the source where the readers need them (those readers are made
+// here, with the one look at the file that also refuses a kind they do not take). The format is
+// sniffed first: a file that is no picture fails before more of it is read. A source already in
+// memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
     std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP
@@ -122,6 +125,7 @@ struct HeldBytes {
 HeldBytes Hold(const ByteSource& source) {
     HeldBytes held;
     held.Format = SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes));
+    if (held.Format == ImageFormat::Unknown) throw ImagingError(Status::UnknownImageFormat);
     if (held.Format == ImageFormat::Bmp) held.Bmp = BmpRowReader::For(source);
     if (held.Format == ImageFormat::Heif) held.Heif = std::make_unique<HeifRowReader>(source);
     if (held.Format == ImageFormat::Tiff) held.Tiff = std::make_unique<TiffRowReader>(source);
@@ -132,7 +136,7 @@ HeldBytes Hold(const ByteSource& source) {
         else if (held.Format == ImageFormat::WebP)
             held.Owned = ReadWebpFile(source);
         else if (!held.Bmp && !held.Heif && !held.Tiff)
-            held.Owned = ReadAllBytes(source);
+            held.Owned = ReadPictureBytes(source);
         held.Bytes = held.Owned;
     }
     if (held.Format == ImageFormat::WebP) held.Webp = std::make_unique<WebpRowReader>(held.Bytes);
@@ -163,6 +167,8 @@ void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t 
         case ImageFormat::Bmp:
             if (held.Bmp) {
                 ScaleRowsOf(*held.Bmp, sizeMode, sizeValue, sinks);
+                // The decoding thread has ended with the rows: what it met can be read here.
+                if (notes && held.Bmp->Damaged()) notes->Damaged = true;
                 return;
             }
             break;

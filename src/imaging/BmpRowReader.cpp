@@ -305,6 +305,7 @@ void BmpRowReader::ReadRow(uint32_t* row) {
     // A row the file does not hold whole is all missing, as Qt's reader stops at it.
     if (at > fileSize_ || fileSize_ - at < stride_ || source_.ReadAt(at, stored_) < stride_) {
         std::fill_n(row, width_, MissingPixel());
+        damaged_ = true;
         return;
     }
     const uint8_t* p = stored_.data();

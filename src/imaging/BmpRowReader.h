@@ -59,6 +59,9 @@ public:
     // palette's first colour, or opaque black.
     void ReadRow(uint32_t* row);
 
+    // Whether a row so far was missing from the file (cut short), and filled in.
+    bool Damaged() const { return damaged_; }
+
 private:
     BmpRowReader(const ByteSource& source, std::span<const uint8_t> head, BmpRunLengths codes);
     void Open(std::span<const uint8_t> head, bool codesScanned);
@@ -84,6 +87,7 @@ private:
     bool runLengths_ = false;  // RLE8 or RLE4: rows decoded by codes_ into stored_
     BmpRunLengths codes_;
     int nextRow_ = 0;
+    bool damaged_ = false;
 };
 
 }  // namespace velquo

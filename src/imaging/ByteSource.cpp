@@ -50,10 +50,10 @@ std::vector<uint8_t> ReadBytes(const ByteSource& source, uint64_t offset, size_t
     return bytes;
 }
 
-std::vector<uint8_t> ReadAllBytes(const ByteSource& source) {
+std::vector<uint8_t> ReadLeadingBytes(const ByteSource& source, uint64_t count) {
     std::vector<uint8_t> bytes;
     try {
-        bytes.resize(static_cast<size_t>(source.Size()));
+        bytes.resize(static_cast<size_t>(std::min(count, source.Size())));
     } catch (const std::bad_alloc&) {
         throw ImagingError(Status::OutOfMemory);
     } catch (const std::length_error&) {
@@ -61,6 +61,10 @@ std::vector<uint8_t> ReadAllBytes(const ByteSource& source) {
     }
     bytes.resize(source.ReadAt(0, bytes));
     return bytes;
+}
+
+std::vector<uint8_t> ReadAllBytes(const ByteSource& source) {
+    return ReadLeadingBytes(source, source.Size());
 }
 
 }  // namespace velquo

@@ -53,6 +53,10 @@ private:
 // Up to count bytes from offset (fewer past the end).
 std::vector<uint8_t> ReadBytes(const ByteSource& source, uint64_t offset, size_t count);
 
+// The first count bytes (all of them when there are fewer); OutOfMemory when there is no room
+// for them.
+std::vector<uint8_t> ReadLeadingBytes(const ByteSource& source, uint64_t count);
+
 // All of the bytes; OutOfMemory when there is no room for them.
 std::vector<uint8_t> ReadAllBytes(const ByteSource& source);
 

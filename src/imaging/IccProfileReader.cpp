@@ -9,8 +9,9 @@
 
 #include "imaging/ByteSource.h"
 #include "imaging/HeifRowReader.h"
-#include "imaging/ImageDecoder.h"
+#include "imaging/ImageFormat.h"
 #include "imaging/JpegErrorTrap.h"
+#include "imaging/JpegFrame.h"
 #include "imaging/PngHead.h"
 #include "imaging/Status.h"
 #include "imaging/TiffRowReader.h"
@@ -173,7 +174,7 @@ EmbeddedProfile ReadEmbeddedProfile(const ByteSource& source) {
             case ImageFormat::Png: return ReadPngProfile(ReadPngHead(source));
             case ImageFormat::Jpeg: {
                 if (const auto bytes = source.InMemory(); !bytes.empty()) return ReadJpegProfile(bytes);
-                return ReadJpegProfile(ReadAllBytes(source));
+                return ReadJpegProfile(ReadLeadingBytes(source, JpegBytesWorthReading(source)));
             }
             case ImageFormat::Bmp:
             case ImageFormat::Unknown: break;

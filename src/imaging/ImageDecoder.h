@@ -12,18 +12,12 @@
 #include <span>
 #include <vector>
 
+#include "imaging/ByteSource.h"
 #include "imaging/DecodeNotes.h"
+#include "imaging/ImageFormat.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
-
-enum class ImageFormat { Unknown, Jpeg, Png, Bmp, Heif, WebP, Tiff };
-
-// How many leading bytes SniffImageFormat looks at, at most (a HEIF file's brands come late).
-inline constexpr size_t FormatSniffBytes = 32;
-
-// The format the first bytes of a file tell; fewer bytes than FormatSniffBytes serve as far as they go.
-ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 
 // The picture in bytes, with its alpha as stored (opaque for JPEG). Fails with ImagingError:
 // UnknownImageFormat for content that is none of the formats above, OutOfMemory for a declared size
@@ -31,9 +25,13 @@ ImageFormat SniffImageFormat(std::span<const uint8_t> bytes);
 // still yields one is told through notes, when given.
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
 
-// The bytes of a picture file: FileNotFound when it is missing or unreadable, AccessDenied when
-// not permitted, OutOfMemory when there is no room for it; the system's error code goes with
-// them. Opens the file for reading only.
+// The bytes of a picture worth decoding: its format is sniffed from its first bytes before
+// anything more is read (UnknownImageFormat for none), then a JPEG is read up to
+// JpegBytesWorthReading, other pictures whole. OutOfMemory when there is no room for them.
+std::vector<uint8_t> ReadPictureBytes(const ByteSource& source);
+
+// ReadPictureBytes of a file: FileNotFound when it is missing or unreadable, AccessDenied when
+// not permitted; the system's error code goes with them. Opens the file for reading only.
 std::vector<uint8_t> ReadImageFile(const std::filesystem::path& path);
 
 // ReadImageFile, then DecodeImage.

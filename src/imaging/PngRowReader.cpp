@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "imaging/Raster.h"
@@ -22,7 +24,12 @@ struct PngRowReader::Session {
     size_t Used = 0, Filled = 0;  // what of Buffer libpng has taken, and what it holds
     bool SourceFailed = false;    // the file could not be read: not the picture's fault
     std::string Message;
-    std::vector<uint32_t> Whole;  // an interlaced picture, once read
+    // An interlaced picture, once read: zeroed by calloc, whose large blocks are fresh pages that
+    // take memory only once a pass writes into them.
+    std::unique_ptr<uint32_t, decltype(&std::free)> Whole{nullptr, &std::free};
+
+    // How many bytes of the file libpng has taken.
+    uint64_t Taken() const { return Offset - (Filled - Used); }
 
     ~Session() {
         if (Png != nullptr) png_destroy_read_struct(&Png, Info != nullptr ? &Info : nullptr, nullptr);
@@ -76,15 +83,20 @@ extern "C" void ReadFromSource(png_structp png, png_bytep out, size_t length) {
 
 // Guarded steps: each returns false when libpng raised an error. No C++ object lives in them, so
 // the longjmp out of libpng skips no destructor.
-bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* interlace) {
+bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* interlace,
+                     int* storedBitsPerPixel) {
     if (setjmp(png_jmpbuf(s->Png))) return false;
     png_set_read_fn(s->Png, s, ReadFromSource);
     // No limit on a side below the raster budget's own (libpng's default refuses over a million).
     png_set_user_limits(s->Png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_set_chunk_malloc_max(s->Png, 64u << 20);
+    // Every ancillary chunk but tRNS is skipped unread: text chunks would be inflated and kept,
+    // whatever they inflate to, and the colour profile is read by IccProfileReader. The limits on
+    // the chunks libpng does keep stay its own.
+    png_set_keep_unknown_chunks(s->Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(s->Png, s->Info);
     int bitDepth = 0, colourType = 0;
     png_get_IHDR(s->Png, s->Info, width, height, &bitDepth, &colourType, interlace, nullptr, nullptr);
+    *storedBitsPerPixel = bitDepth * png_get_channels(s->Png, s->Info);
     // To 8-bit RGBA, alpha last, as Qt's reader delivers it.
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->Png);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s->Png);
@@ -139,6 +151,7 @@ void PngRowReader::Open(const ByteSource& source) {
     if (s.Info == nullptr) throw ImagingError(Status::OutOfMemory);
     png_uint_32 width = 0, height = 0;
     int interlace = PNG_INTERLACE_NONE;
+    int storedBitsPerPixel = 0;
     // The size is checked from the header itself first: a bomb is too large before it is invalid.
     const std::vector<uint8_t> bytes = ReadBytes(source, 0, 24);
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
@@ -148,11 +161,12 @@ void PngRowReader::Open(const ByteSource& source) {
         };
         if (be32(16) > 0 && be32(20) > 0) CheckRasterBudget(be32(16), be32(20));
     }
-    if (!GuardedReadInfo(&s, &width, &height, &interlace)) Fail();
+    if (!GuardedReadInfo(&s, &width, &height, &interlace, &storedBitsPerPixel)) Fail();
     CheckRasterBudget(width, height);
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     interlaced_ = interlace != PNG_INTERLACE_NONE;
+    storedBitsPerPixel_ = storedBitsPerPixel;
 }
 
 PngRowReader::~PngRowReader() = default;
@@ -170,18 +184,29 @@ const std::string& PngRowReader::LastMessage() const {
     return session_->Message;
 }
 
+void PngRowReader::CheckDataCanHoldPixels() const {
+    const uint64_t stored = session_->Source->Size() - std::min(session_->Source->Size(), session_->Taken());
+    const uint64_t pixelBytes =
+        (uint64_t{static_cast<uint32_t>(width_)} * static_cast<uint32_t>(storedBitsPerPixel_) + 7) / 8 *
+        static_cast<uint32_t>(height_);
+    if (pixelBytes / MaxDeflateRatio <= stored + 64) return;
+    throw ImagingError(Status::GenericError, "truncated PNG: " + std::to_string(stored) +
+                                                 " bytes cannot hold " + std::to_string(width_) + " x " +
+                                                 std::to_string(height_) + " pixels");
+}
+
 void PngRowReader::ReadWhole() {
+    // The whole picture is held before its first row can be had, as the rows of a cut file are
+    // not: a file too short for its pixels by any compression fails before that memory is taken.
+    CheckDataCanHoldPixels();
     ticket_ = DecodeMemoryBudget::Ticket(DecodeMemoryBudget::Shared(), WholePictureBytes());
-    std::vector<uint32_t>& whole = session_->Whole;
-    try {
-        whole.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    } catch (const std::bad_alloc&) {
-        throw ImagingError(Status::OutOfMemory);
-    }
+    session_->Whole.reset(static_cast<uint32_t*>(
+        std::calloc(static_cast<size_t>(width_) * static_cast<size_t>(height_), sizeof(uint32_t))));
+    if (!session_->Whole) throw ImagingError(Status::OutOfMemory);
     std::vector<png_bytep> rows(static_cast<size_t>(height_));
     for (int y = 0; y < height_; ++y)
         rows[static_cast<size_t>(y)] =
-            reinterpret_cast<png_bytep>(whole.data() + static_cast<size_t>(y) * width_);
+            reinterpret_cast<png_bytep>(session_->Whole.get() + static_cast<size_t>(y) * width_);
     if (!GuardedReadImage(session_.get(), rows.data())) Fail();
 }
 
@@ -189,7 +214,7 @@ void PngRowReader::ReadRow(uint32_t* row) {
     if (rowsRead_ >= height_) throw ImagingError(Status::GenericError);
     if (interlaced_) {
         if (rowsRead_ == 0) ReadWhole();
-        std::memcpy(row, session_->Whole.data() + static_cast<size_t>(rowsRead_) * width_,
+        std::memcpy(row, session_->Whole.get() + static_cast<size_t>(rowsRead_) * width_,
                     static_cast<size_t>(width_) * 4);
     } else if (!GuardedReadRow(session_.get(), row)) {
         Fail();

@@ -2,7 +2,9 @@
 // A PNG decoded row by row through libpng, so no raster of the whole picture is held. Rows come
 // out as 0xAARRGGBB words with their alpha as stored: palette, grey, 16-bit and transparency
 // entries are expanded as Qt's reader expands them. An interlaced PNG can only be had whole: it is
-// decoded into a raster at the first row, within the decoders' memory allowance.
+// decoded into a raster at the first row, within the decoders' memory allowance; one cut short
+// costs, as a plain one does, about what it holds, not what its header declares. Ancillary chunks
+// but tRNS are skipped unread.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +35,9 @@ public:
 
     // The next row, Width() words. Data that ends early or is damaged throws
     // ImagingError(GenericError) at the row it spoils, having cost no more than the rows before it.
+    // An interlaced picture is read whole at the first row: one whose file is too short to hold its
+    // pixels at deflate's highest ratio fails there at once ("truncated PNG"), and one cut short
+    // later takes memory only for the passes' rows it reached.
     void ReadRow(uint32_t* row);
 
     // The memory the decode holds for the whole picture: the raster of an interlaced one, nothing
@@ -46,6 +51,7 @@ public:
 
 private:
     void Open(const ByteSource& source);
+    void CheckDataCanHoldPixels() const;
     void ReadWhole();
     [[noreturn]] void Fail() const;
 
@@ -55,8 +61,13 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool interlaced_ = false;
+    int storedBitsPerPixel_ = 0;  // as the file stores them, before expansion to 32 bits
     int rowsRead_ = 0;
 };
+
+// Deflate's highest ratio: a 258-byte match coded in two bits. No PNG's image data inflates to
+// more than this many times its size.
+inline constexpr uint64_t MaxDeflateRatio = 1032;
 
 // Whether the PNG in bytes is interlaced (false for anything that is no PNG header).
 bool PngIsInterlaced(std::span<const uint8_t> bytes);

@@ -1,11 +1,17 @@
 #include "imaging/ProfileTransform.h"
 
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <compare>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "imaging/ColourContext.h"
 
 namespace velquo {
 
@@ -70,18 +76,12 @@ cmsUInt32Number InputFormat(TransformInput input) {
     return 0;
 }
 
-// Little CMS's context with its error log silenced: a refused profile is an ordinary outcome here.
-cmsContext QuietContext() {
-    static const cmsContext context = [] {
-        cmsContext made = cmsCreateContext(nullptr, nullptr);
-        cmsSetLogErrorHandlerTHR(made, nullptr);
-        return made;
-    }();
-    return context;
-}
-
 }  // namespace
 
+// The transforms made so far, keyed by their profile's MD5 digest and size, so that no profile's
+// bytes are kept. Bounded by the memory Little CMS holds for the transforms, the least recently
+// used going first. A profile Little CMS refuses, or a transform it cannot make, is not kept: a
+// stream of pictures with profiles of their own costs at most the bound, whatever they hold.
 class ProfileTransformCache {
 public:
     static ProfileTransformCache& Shared() {
@@ -89,47 +89,97 @@ public:
         return cache;
     }
 
+    // Transforms in use stay alive with their users when the cache lets them go.
+    static constexpr int64_t MaxBytes = int64_t{32} << 20;
+    static constexpr size_t MaxEntries = 64;
+
     ProfileSpace Space(std::span<const uint8_t> profile) {
+        const Key key = KeyOf(profile);
         std::lock_guard lock(mutex_);
-        return EntryFor(profile).Space;
+        Entry* entry = EntryFor(key, profile);
+        return entry != nullptr ? entry->Space : ProfileSpace::Unusable;
     }
 
     std::shared_ptr<const ProfileTransform> Transform(std::span<const uint8_t> profile,
                                                       TransformInput input) {
+        const Key key = KeyOf(profile);
         std::lock_guard lock(mutex_);
-        Entry& entry = EntryFor(profile);
-        if (!Suits(entry.Space, input)) return nullptr;
-        const auto found = entry.Transforms.find(input);
-        if (found != entry.Transforms.end()) return found->second;
-        return entry.Transforms[input] = Build(profile, input);
+        Entry* entry = EntryFor(key, profile);
+        if (entry == nullptr || !Suits(entry->Space, input)) return nullptr;
+        const auto found = entry->Transforms.find(input);
+        if (found != entry->Transforms.end()) return found->second;
+        const int64_t before = ColourBytesOfThisThread();
+        std::shared_ptr<const ProfileTransform> made = Build(profile, input);
+        if (!made) return nullptr;
+        const int64_t bytes = std::max<int64_t>(0, ColourBytesOfThisThread() - before);
+        entry->Transforms[input] = made;
+        entry->Bytes += bytes;
+        bytes_ += bytes;
+        KeepWithinBounds(key);
+        return made;
     }
 
 private:
-    struct Entry {
-        ProfileSpace Space = ProfileSpace::Unusable;
-        std::map<TransformInput, std::shared_ptr<const ProfileTransform>> Transforms;  // null: refused
+    struct Key {
+        uint64_t Size = 0;
+        std::array<uint8_t, 16> Digest{};
+        auto operator<=>(const Key&) const = default;
     };
 
-    // A batch meets a handful of profiles; past this many the cache starts afresh (transforms in
-    // use stay alive with their users).
-    static constexpr size_t MaxEntries = 64;
+    struct Entry {
+        ProfileSpace Space = ProfileSpace::Unusable;
+        std::map<TransformInput, std::shared_ptr<const ProfileTransform>> Transforms;
+        int64_t Bytes = 0;  // what Little CMS holds for the transforms
+        uint64_t LastUse = 0;
+    };
 
-    Entry& EntryFor(std::span<const uint8_t> profile) {
-        std::vector<uint8_t> key(profile.begin(), profile.end());
-        const auto found = entries_.find(key);
-        if (found != entries_.end()) return found->second;
-        if (entries_.size() >= MaxEntries) entries_.clear();
-        Entry entry;
-        if (cmsHPROFILE opened = OpenProfile(profile)) {
+    static Key KeyOf(std::span<const uint8_t> profile) {
+        Key key;
+        key.Size = profile.size();
+        cmsHANDLE md5 = cmsMD5alloc(static_cast<cmsContext>(ColourContext()));
+        if (md5 == nullptr) return key;
+        for (size_t at = 0; at < profile.size(); at += 1u << 30)
+            cmsMD5add(md5, profile.data() + at,
+                      static_cast<cmsUInt32Number>(std::min<size_t>(profile.size() - at, 1u << 30)));
+        cmsProfileID digest;
+        cmsMD5finish(&digest, md5);
+        std::copy(std::begin(digest.ID8), std::end(digest.ID8), key.Digest.begin());
+        return key;
+    }
+
+    // The entry for a profile Little CMS opens, made when missing; null for one it refuses.
+    Entry* EntryFor(const Key& key, std::span<const uint8_t> profile) {
+        auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            cmsHPROFILE opened = OpenProfile(profile);
+            if (opened == nullptr) return nullptr;
+            Entry entry;
             entry.Space = SpaceOfOpened(opened);
             cmsCloseProfile(opened);
+            if (entry.Space == ProfileSpace::Unusable) return nullptr;
+            found = entries_.emplace(key, std::move(entry)).first;
+            KeepWithinBounds(key);
         }
-        return entries_.emplace(std::move(key), std::move(entry)).first->second;
+        found->second.LastUse = ++uses_;
+        return &found->second;
+    }
+
+    // Lets the least recently used entries go, but the one just used, until the rest fit.
+    void KeepWithinBounds(const Key& keep) {
+        while (entries_.size() > 1 && (bytes_ > MaxBytes || entries_.size() > MaxEntries)) {
+            auto oldest = entries_.end();
+            for (auto at = entries_.begin(); at != entries_.end(); ++at)
+                if (!(at->first == keep) &&
+                    (oldest == entries_.end() || at->second.LastUse < oldest->second.LastUse))
+                    oldest = at;
+            bytes_ -= oldest->second.Bytes;
+            entries_.erase(oldest);
+        }
     }
 
     static cmsHPROFILE OpenProfile(std::span<const uint8_t> profile) {
         if (profile.size() < 128 || profile.size() > 0xFFFFFFFFu) return nullptr;
-        return cmsOpenProfileFromMemTHR(QuietContext(), profile.data(),
+        return cmsOpenProfileFromMemTHR(static_cast<cmsContext>(ColourContext()), profile.data(),
                                         static_cast<cmsUInt32Number>(profile.size()));
     }
 
@@ -137,7 +187,7 @@ private:
                                                          TransformInput input) {
         cmsHPROFILE source = OpenProfile(profile);
         if (source == nullptr) return nullptr;
-        cmsHPROFILE srgb = cmsCreate_sRGBProfileTHR(QuietContext());
+        cmsHPROFILE srgb = cmsCreate_sRGBProfileTHR(static_cast<cmsContext>(ColourContext()));
         // No per-transform pixel cache, so that workers may share the transform. CMYK is rendered
         // as print is proofed on a screen: perceptual intent with black-point compensation. The
         // rest keeps its colours where sRGB can hold them (relative colorimetric), as a
@@ -145,10 +195,10 @@ private:
         const bool cmyk = input == TransformInput::CmykRows || input == TransformInput::InvertedCmykRows;
         const cmsUInt32Number flags = cmsFLAGS_NOCACHE | (cmyk ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
         const cmsUInt32Number intent = cmyk ? INTENT_PERCEPTUAL : INTENT_RELATIVE_COLORIMETRIC;
-        cmsHTRANSFORM handle = srgb == nullptr
-                                   ? nullptr
-                                   : cmsCreateTransformTHR(QuietContext(), source, InputFormat(input), srgb,
-                                                           ArgbWords, intent, flags);
+        cmsHTRANSFORM handle =
+            srgb == nullptr ? nullptr
+                            : cmsCreateTransformTHR(static_cast<cmsContext>(ColourContext()), source,
+                                                    InputFormat(input), srgb, ArgbWords, intent, flags);
         cmsCloseProfile(source);
         if (srgb != nullptr) cmsCloseProfile(srgb);
         if (handle == nullptr) return nullptr;
@@ -156,7 +206,9 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::vector<uint8_t>, Entry> entries_;
+    std::map<Key, Entry> entries_;
+    int64_t bytes_ = 0;
+    uint64_t uses_ = 0;
 };
 
 ProfileTransform::~ProfileTransform() {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QTest>
+#include <limits>
 
 #include "compress/Thread.h"
 
@@ -33,6 +35,11 @@ std::string WritePicture(const QString& folder, const QString& name, int width, 
     const QString path = QDir(folder).filePath(name);
     if (!picture.save(path)) qFatal("cannot write the test picture %s", qPrintable(path));
     return QDir::toNativeSeparators(path).toStdString();
+}
+
+bool ShowAndWaitUntilActive(QWidget& window) {
+    window.show();
+    return QTest::qWaitForWindowActive(&window, std::numeric_limits<int>::max());
 }
 
 void WaitForCompressBatch(TForm1& form) {

@@ -37,6 +37,10 @@ std::string WritePicture(const QString& folder, const QString& name, int width =
 // Runs the event loop until the window's compression batch is over and its workers have ended.
 void WaitForCompressBatch(TForm1& form);
 
+// Shows the window and runs the event loop until it is the active one, however long a busy
+// machine takes (no time limit of its own: the test runner's is the only one).
+bool ShowAndWaitUntilActive(QWidget& window);
+
 // A line's path for a test folder: folder + separator + name.
 std::string PathIn(const QString& folder, const QString& name);
 

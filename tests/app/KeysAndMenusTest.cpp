@@ -57,8 +57,7 @@ private slots:
 
     void FullStopDeletesTheSelectionAndDeleteOnlyWhileTheItemsAreEnabled() {
         Window window;
-        window.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        QVERIFY(ShowAndWaitUntilActive(*window.form));
         auto* list = window.Find<QListWidget>("ListBox1");
         list->setFocus();
         const auto select = [&](std::initializer_list<int> rows) {

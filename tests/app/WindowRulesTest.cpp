@@ -75,8 +75,7 @@ private slots:
 
     void FocusStartsOnTheHiddenEditSoArrowsSwitchNoTab() {
         Window window;
-        window.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        QVERIFY(ShowAndWaitUntilActive(*window.form));
         QCOMPARE(QApplication::focusWidget(), window.Find<QWidget>("EditFocus"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(window.Find<QTabWidget>("sPageControl1")->currentIndex(), 0);
@@ -105,8 +104,7 @@ private slots:
     void CtrlAAndDeleteEmptyAFreshList() {
         QTemporaryDir sources;
         Window window;
-        window.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        QVERIFY(ShowAndWaitUntilActive(*window.form));
         auto* list = window.Find<QListWidget>("ListBox1");
         window.fakes.dialogs.Pictures.push_back(Pictures(sources.path(), 3));
         window.form->Button11Click();

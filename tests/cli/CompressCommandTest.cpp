@@ -7,6 +7,7 @@
 
 #include "files/Paths.h"
 #include "support/CliSupport.h"
+#include "support/HostilePictures.h"
 
 namespace velquo {
 namespace {
@@ -64,28 +65,45 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
         << report;
 }
 
-// A source cut short is still written, with a warning on standard error; it counts as written.
+// A source cut short is still written, with a warning on standard error and in its results line,
+// and the report names it; it counts as written. So for every command, whichever reader took the
+// rows: a JPEG's, a BMP's.
 TEST(VelquoCompressReport, ADamagedSourceIsWrittenWithAWarning) {
     VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
     test::WriteTestJpeg(dir / "cut.jpg", 64, 64);
-    std::vector<uint8_t> bytes = test::ReadBytes(dir / "cut.jpg");
-    bytes.resize(bytes.size() / 2);
-    test::WriteBytes(dir / "cut.jpg", bytes);
-    const fs::path out = dir / "out";
-
-    const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "cut.jpg").string()});
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-    EXPECT_NE(run.Errors.find((dir / "cut.jpg").string() +
-                              ": warning: damaged picture, written as far as it could be decoded\n"),
-              std::string::npos)
-        << run.Errors;
-    EXPECT_TRUE(fs::exists(out / PathFromUtf8("cut_Velquo压缩.jpg")));
-    const std::string report = test::DecodedReport(out);
-    EXPECT_NE(report.find("共1张图片处理成功！</b>\r\n<br/>\r\n" + (dir / "cut.jpg").string() +
-                          "　图片已损坏，已尽量处理<br/>\r\n"),
-              std::string::npos)
-        << report;
+    std::vector<uint8_t> jpeg = test::ReadBytes(dir / "cut.jpg");
+    jpeg.resize(jpeg.size() / 2);
+    test::WriteBytes(dir / "cut.jpg", jpeg);
+    test::WriteBytes(dir / "cut.bmp", test::BmpDeclaring(64, 64));  // 192 bytes of 12,288
+    test::WriteTestJpeg(dir / "mark.jpg", 8, 8);
+    const std::vector<std::string> watermark = {"watermark", "--mark", (dir / "mark.jpg").string()};
+    for (const std::string source : {"cut.jpg", "cut.bmp"}) {
+        for (const bool watermarking : {false, true}) {
+            SCOPED_TRACE(source + (watermarking ? " watermarked" : " compressed"));
+            const fs::path out = dir / ("out-" + source + (watermarking ? "-w" : "-c"));
+            std::vector<std::string> args = watermarking ? watermark : std::vector<std::string>{"compress"};
+            const fs::path results = out.string() + ".jsonl";
+            for (const std::string& arg : {std::string("--results"), results.string(), std::string("--out"),
+                                           out.string(), (dir / source).string()})
+                args.push_back(arg);
+            const auto run = test::RunVelquo(args);
+            EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+            EXPECT_NE(run.Errors.find((dir / source).string() +
+                                      ": warning: damaged picture, written as far as it could be decoded\n"),
+                      std::string::npos)
+                << run.Errors;
+            EXPECT_EQ(test::FileNames(out).size(), 2u);  // the picture and the report
+            const auto line = test::ReadBytes(results);
+            EXPECT_NE(std::string(line.begin(), line.end()).find("\"status\":\"written\",\"damaged\":true"),
+                      std::string::npos);
+            const std::string report = test::DecodedReport(out);
+            EXPECT_NE(report.find("共1张图片处理成功！</b>\r\n<br/>\r\n" + (dir / source).string() +
+                                  "　图片已损坏，已尽量处理<br/>\r\n"),
+                      std::string::npos)
+                << report;
+        }
+    }
 }
 
 // Same-name sources give one output each, the later one numbered; an output named like one of the

@@ -72,7 +72,7 @@ TEST(VelquoCompress, AtFullSizeAPngIsItsPixelsThroughCjpeg) {
     test::TempDir dir;
     const fs::path source = fixtures / "png/basn2c08.png";
     const auto run = test::RunVelquo(
-        {"compress", "--percent", "100", "--quality", "0", "--out", dir.Path().string(), source.string()});
+        {"compress", "--percent", "100", "--quality", "1", "--out", dir.Path().string(), source.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     const auto pixels = test::RunProgram(
         {test::PythonWithPillow(),

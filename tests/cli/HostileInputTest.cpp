@@ -341,9 +341,8 @@ TEST_F(VelquoHostile, SourcesDeletedMidwayAreNamedAndTheRestGoOn) {
             // Both commands work up the list from its last line: delete what comes first.
             const std::vector<fs::path> doomed(sources.begin(), sources.begin() + 3);
             test::VelquoProcess process(args, dir_ / "stderr.txt");
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (process.Errors().empty() && FilesEndingWith(out, ".jpg").empty() &&
-                   std::chrono::steady_clock::now() < deadline)
+            // The first picture done or failed: the run is at work, 21 pictures from the doomed ones.
+            while (process.Errors().empty() && FilesEndingWith(out, ".jpg").empty() && !process.Ended())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (const fs::path& source : doomed) fs::remove(source);
             const int exitCode = process.Wait();

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "support/CliSupport.h"
+#include "support/MeasuredRun.h"
 
 namespace velquo {
 namespace {
@@ -76,13 +77,27 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
             if (f == 0) args.push_back((out / inOut).string());  // named between the folders
         }
         expected["p0" + command.Suffix + " (2)" + command.Suffix + ".jpg"] = 1000;
+        // Named last, a named pipe for the first run (taken last, having no size to rank by, it keeps
+        // the run from ending before the signal is taken) and a picture for the second.
+        const fs::path gatePath = dir / "gate" / "z.jpg";
+        fs::create_directories(gatePath.parent_path());
+        args.push_back(gatePath.string());
+        expected["z" + command.Suffix + ".jpg"] = 1200;
         const size_t total = expected.size();
 
-        test::RunningVelquo first(args, dir / "errors.txt");
-        // The source in --out and a first output.
-        ASSERT_TRUE(test::WaitForFiles(out, ".jpg", 2, 60000));
-        first.Signal(SIGTERM);
-        EXPECT_EQ(first.Wait(), 143);
+        {
+            test::FifoGate gate(gatePath);
+            test::VelquoProcess first(args, dir / "errors.txt");
+            // The source in --out and a first output.
+            ASSERT_TRUE(test::WaitForFiles(first, out, ".jpg", 2)) << first.Errors();
+            first.Signal(SIGTERM);
+            ASSERT_TRUE(test::WaitForErrorText(first, "velquo: SIGTERM: no picture starts any more"))
+                << first.Errors();
+            gate.Open();
+            EXPECT_EQ(first.Wait(), 143);
+        }
+        fs::remove(gatePath);
+        test::WriteTestJpeg(gatePath, 1200, 1000);
         std::map<std::string, std::string> done = FilesIn(out);
         done.erase(inOut);
         EXPECT_GE(done.size(), 1u);

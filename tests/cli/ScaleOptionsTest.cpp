@@ -264,5 +264,72 @@ TEST(VelquoScaleUsage, BadValuesAreUsageErrors) {
     }
 }
 
+// A number outside its option's range is a usage error naming the range, before anything is made,
+// for every numeric option of both commands; the ends of each range are taken.
+TEST(VelquoScaleUsage, NumbersOutsideTheirRangeAreUsageErrorsNamingIt) {
+    test::TempDir dir;
+    test::WriteTestJpeg(dir / "a.jpg", 20, 20);
+    const std::string a = (dir / "a.jpg").string(), out = (dir / "out").string();
+    const struct {
+        const char* command;
+        const char* option;
+        const char* message;  // naming the range
+        std::vector<const char*> refused;
+        std::vector<const char*> taken;
+    } cases[] = {
+        {"compress",
+         "--quality",
+         "--quality needs a whole number from 1 to 100",
+         {"500", "101", "0", "-7"},
+         {"1", "100"}},
+        {"compress",
+         "--percent",
+         "--percent needs a whole number from 1 to 9999",
+         {"0", "-5", "10000", "2147483648"},
+         {"5", "9999"}},
+        {"compress",
+         "--pixels",
+         "--pixels needs a whole number from 1 to 9999",
+         {"0", "-1", "10000"},
+         {"1", "64"}},
+        {"compress", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "-2", "257"}, {"1", "256"}},
+        {"compress", "--min-quality", "--min-quality needs a whole number from 1 to 100", {"0", "101", "-3"},
+         {"1", "100"}},
+        {"watermark", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "300"}, {"1"}},
+        {"watermark",
+         "--position",
+         "--position needs a whole number from 1 to 5",
+         {"0", "6", "-1"},
+         {"1", "5"}},
+        {"watermark",
+         "--opacity",
+         "--opacity needs a whole number from 10 to 100",
+         {"0", "5", "110", "-10"},
+         {"10", "100"}},
+        {"watermark", "--opacity", "--opacity must be one of 100, 90, 80", {"55", "15"}, {"50"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> base = {c.command};
+        if (std::string(c.command) == "watermark") base.insert(base.end(), {"--mark", a});
+        if (std::string(c.option) == "--min-quality") base.insert(base.end(), {"--max-size", "100K"});
+        for (const bool refused : {true, false}) {
+            for (const char* value : refused ? c.refused : c.taken) {
+                SCOPED_TRACE(std::string(c.command) + " " + c.option + " " + value);
+                std::vector<std::string> args = base;
+                args.insert(args.end(), {c.option, value, "--no-report", "--out", out, a});
+                const auto run = test::RunVelquo(args);
+                if (!refused) {
+                    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+                    fs::remove_all(dir / "out");
+                    continue;
+                }
+                EXPECT_EQ(run.ExitCode, 2) << run.Errors;
+                EXPECT_NE(run.Errors.find(c.message), std::string::npos) << run.Errors;
+                EXPECT_FALSE(fs::exists(dir / "out"));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velquo

@@ -50,9 +50,12 @@ public:
             std::this_thread::yield();
         }
     }
-    size_t StartedNow() {
-        std::lock_guard lock(mutex_);
-        return started_.size();
+    // The turns granted so far, whether or not their workers have started yet: what the turns
+    // decided, read without waiting for anything to happen or not to.
+    std::vector<int> Granted() {
+        std::vector<int> now = turns_->TakeNewlyGranted();
+        granted_.insert(granted_.end(), now.begin(), now.end());
+        return granted_;
     }
     void End(int index) { release_[static_cast<size_t>(index)].set_value(); }
 
@@ -61,6 +64,7 @@ private:
     std::vector<std::promise<void>> release_;
     std::mutex mutex_;
     std::vector<int> started_;
+    std::vector<int> granted_;
     std::vector<std::thread> workers_;
 };
 
@@ -68,8 +72,7 @@ TEST(CoreTurns, TheCostliestStartFirstAndNoMoreAtOnceThanCores) {
     TurnTaking group({{10}, {500}, {20}, {300}, {40}}, 2);
     std::vector<int> started = group.StartedOnce(2);
     EXPECT_EQ(std::set<int>(started.begin(), started.end()), (std::set<int>{1, 3}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(group.StartedNow(), 2u) << "a third worker started while two were at work";
+    EXPECT_EQ(group.Granted().size(), 2u) << "a third turn granted while two were at work";
 
     // Each end lets the costliest of those still waiting in.
     group.End(3);
@@ -95,10 +98,11 @@ TEST(CoreTurns, ATurnGivenUpBeforeItsWorkerCameIsPassedOver) {
     }
     CoreTurn second(turns, 1), third(turns, 2);
     second.Wait();  // would block for good if the first turn were still held
+    EXPECT_EQ(turns->TakeNewlyGranted(), (std::vector<int>{0, 1})) << "the third granted beside the second";
     auto thirdStarted = std::async(std::launch::async, [&] { third.Wait(); });
-    EXPECT_EQ(thirdStarted.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     second.Release();
     thirdStarted.get();
+    EXPECT_EQ(turns->TakeNewlyGranted(), std::vector<int>{2});
 }
 
 TEST(CoreTurns, MoreCoresThanWorkersLetsEveryoneStartAtOnce) {
@@ -121,8 +125,7 @@ TEST(CoreTurns, APictureWhoseMemoryWouldNotFitLetsACheaperOneGoFirst) {
 TEST(CoreTurns, APictureNeedingMoreThanTheWholeAllowanceRunsWhenNothingElseDoes) {
     TurnTaking group({{900, 500}, {10, 10}}, 2, 100);
     EXPECT_EQ(group.StartedOnce(1).front(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(group.StartedNow(), 1u);
+    EXPECT_EQ(group.Granted(), std::vector<int>{0}) << "granted beside the one over the allowance";
     group.End(0);
     EXPECT_EQ(group.StartedOnce(2).back(), 1);
 }

@@ -3,6 +3,7 @@
 #include "compress/WorkEstimate.h"
 #include "imaging/JpegRowReader.h"
 #include "imaging/JpegWriter.h"
+#include "support/HostilePictures.h"
 #include "support/NewerFormatFiles.h"
 #include "support/TestSupport.h"
 
@@ -77,6 +78,26 @@ TEST(EstimatedWork, WholePictureMemoryIsWhatTheDecoderTakes) {
     }
     test::WriteBytes(dir / "sequential.jpg", EncodeJpeg(picture, {90, false}));
     EXPECT_EQ(EstimateSource((dir / "sequential.jpg").string()).WholePictureBytes, 0u);
+}
+
+// A BMP streams its rows and holds no picture whole, so it keeps no other picture from starting
+// beside it; one of a kind the row reader refuses (a JPEG inside) fails before anything is held.
+TEST(EstimatedWork, ABmpHoldsNoPictureWhole) {
+    test::TempDir dir;
+    const std::vector<uint8_t> streamed = test::BmpDeclaring(4000, 3000);
+    std::vector<uint8_t> refused = streamed;
+    refused[30] = 4;  // BI_JPEG: a JPEG inside
+    const std::vector<uint8_t> os2 = test::Os2BmpDeclaring(4000, 3000);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"streamed.bmp", streamed}, {"os2.bmp", os2}, {"jpeg-inside.bmp", refused}};
+    for (const auto& c : cases) {
+        test::WriteBytes(dir / c.name, c.bytes);
+        const SourceEstimate estimate = EstimateSource((dir / c.name).string());
+        EXPECT_EQ(estimate.WholePictureBytes, 0u) << c.name;
+        EXPECT_EQ(estimate.Work, c.bytes.size() * 20) << c.name;
+    }
 }
 
 TEST(EstimatedWork, OtherFilesCountByTheirBytesAndMissingOnesAsNothing) {

@@ -354,6 +354,31 @@ TEST(BmpRowReader, EveryKindBuiltHereAsQtReadsIt) {
     }
 }
 
+// A file cut short gives its missing rows filled in, and says so, as a cut JPEG does: through
+// the reader, a whole decode and the row pipeline from the file, so that the warning reaches the
+// outcome.
+TEST(BmpRowReader, AFileCutShortIsToldAsDamagedOnEveryPath) {
+    test::TempDir dir;
+    for (const BmpKind& kind : Kinds) {
+        if (!kind.Handled) continue;
+        SCOPED_TRACE(kind.Name);
+        const bool cut = kind.CutTo != 0;
+        const std::vector<uint8_t> bytes = BuildBmp(kind);
+        BmpRowReader reader(bytes);
+        std::vector<uint32_t> row(static_cast<size_t>(kind.Width));
+        for (int y = 0; y < kind.Height; ++y) reader.ReadRow(row.data());
+        EXPECT_EQ(reader.Damaged(), cut);
+        DecodeNotes decoded;
+        DecodeImage(bytes, &decoded);
+        EXPECT_EQ(decoded.Damaged, cut);
+        test::WriteBytes(dir / "kind.bmp", bytes);
+        DecodeNotes compressed;
+        CompressPicture(FileByteSource(dir / "kind.bmp"), 90, 1, 50, ScalingPath::ShrinkOnLoad,
+                        ProfileHandling::Carry, &compressed);
+        EXPECT_EQ(compressed.Damaged, cut);
+    }
+}
+
 // A channel of n bits is scaled as Qt's reader does, by 256 / 2^n: 5 bits give 0, 8, ... 248.
 TEST(BmpRowReader, ChannelsScaleAsQtScalesThem) {
     BmpKind ramp{"5-5-5 ramp", 40, 16};

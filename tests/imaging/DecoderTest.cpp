@@ -129,6 +129,41 @@ TEST(DecodeImage, FormatIsToldByContentNotName) {
     EXPECT_EQ(LoadImageFile(dir / "really-a-jpeg.bmp").Width, 100);
 }
 
+// The format by the first bytes alone, whatever follows, and Unknown for anything shorter than a
+// whole signature.
+TEST(SniffImageFormat, NamesTheFormatByItsFirstBytes) {
+    const struct {
+        std::vector<uint8_t> bytes;
+        ImageFormat format;
+    } cases[] = {
+        {{0xFF, 0xD8, 0xFF}, ImageFormat::Jpeg},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, ImageFormat::Jpeg},
+        {{0xFF, 0xD8}, ImageFormat::Unknown},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, ImageFormat::Png},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A}, ImageFormat::Unknown},
+        {{0x89, 'P', 'N', 'G', '\n', '\n', 0x1A, '\n'}, ImageFormat::Unknown},
+        {{'B', 'M'}, ImageFormat::Bmp},
+        {{'B', 'M', 0x36, 0, 0, 0}, ImageFormat::Bmp},
+        {{'M', 'B'}, ImageFormat::Unknown},
+        {{}, ImageFormat::Unknown},
+        {{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P'}, ImageFormat::WebP},
+        {{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'A', 'V', 'I', ' '}, ImageFormat::Unknown},
+        {{'I', 'I', '*', 0}, ImageFormat::Tiff},
+        {{'M', 'M', 0, '+'}, ImageFormat::Tiff},
+        {{'M', 'M', 0, '-'}, ImageFormat::Unknown},
+        {{0, 0, 0, 24, 'f', 't', 'y', 'p', 'm', 'p', '4', '2',
+          0, 0, 0, 0,  'i', 's', 'o', 'm', 'a', 'v', 'i', 'f'},
+         ImageFormat::Heif},
+        {{0, 0, 0, 16, 'f', 't', 'y', 'p', 'm', 'p', '4', '2', 0, 0, 0, 0, 'i', 's', 'o', 'm'},
+         ImageFormat::Unknown},
+        {std::vector<uint8_t>(FormatSniffBytes, 0), ImageFormat::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(SniffImageFormat(c.bytes), c.format);
+    }
+}
+
 Status StatusOfLoading(const fs::path& path) {
     try {
         LoadImageFile(path);

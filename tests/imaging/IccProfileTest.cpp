@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "imaging/ColourContext.h"
 #include "imaging/ColourPlan.h"
 #include "imaging/IccProfileReader.h"
 #include "imaging/JpegWriter.h"
@@ -113,6 +114,20 @@ TEST(ProfileTransform, RefusesWhatDoesNotFit) {
         SCOPED_TRACE(damaged.Name);
         EXPECT_EQ(ProfileTransform::For(damaged.Bytes, TransformInput::ArgbRows), nullptr);
     }
+}
+
+// The transform cache is bounded by what Little CMS holds for it, counted by the colour context's
+// allocator: a transform made takes bytes on the thread that made it, and gives them back when it
+// goes; the same profile again is the same transform.
+TEST(ProfileTransform, WhatLittleCmsHoldsIsCounted) {
+    std::vector<uint8_t> profile = test::ReadProfileOrSkip(test::AdobeRgbProfilePath);
+    if (profile.empty()) GTEST_SKIP() << test::AdobeRgbProfilePath << " is missing";
+    profile.insert(profile.end(), {'o', 'w', 'n', 0});  // bytes past its declared size: its own key
+    const int64_t before = ColourBytesOfThisThread();
+    auto transform = ProfileTransform::For(profile, TransformInput::ArgbRows);
+    ASSERT_NE(transform, nullptr);
+    EXPECT_GT(ColourBytesOfThisThread(), before);
+    EXPECT_EQ(ProfileTransform::For(profile, TransformInput::ArgbRows), transform);
 }
 
 }  // namespace

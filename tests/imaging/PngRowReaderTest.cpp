@@ -9,6 +9,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/PngRowReader.h"
 #include "imaging/Status.h"
+#include "imaging/WholeRaster.h"
 #include "support/HostilePictures.h"
 #include "support/QtImageReader.h"
 #include "support/TestSupport.h"
@@ -34,7 +35,8 @@ TEST(PngRowReader, EveryPngSuiteFileAsQtReadsIt) {
     for (const auto& entry : fs::directory_iterator(fixtures / "png")) {
         if (entry.path().extension() != ".png") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::vector<uint8_t> bytes = ReadImageFile(entry.path());
+        // The bytes as they are: some of the suite's files have damaged signatures.
+        const std::vector<uint8_t> bytes = test::ReadBytes(entry.path());
         bool qtRead = true;
         Raster byQt;
         try {
@@ -75,6 +77,39 @@ TEST(PngRowReader, APngThatStopsShortFailsAtItsLastRow) {
     }
     EXPECT_LT(rows, 2);
     EXPECT_FALSE(reader.LastMessage().empty());
+}
+
+// An interlaced PNG is read whole at its first row; one whose file cannot hold its pixels at
+// deflate's highest ratio fails there before its raster is taken, and says why.
+TEST(PngRowReader, AnInterlacedPngThatStopsShortFailsBeforeTakingItsRaster) {
+    const std::vector<uint8_t> bytes = test::InterlacedRgbaPngDeclaring(16384, 16384);
+    PngRowReader reader(bytes);
+    ASSERT_TRUE(reader.Interlaced());
+    EXPECT_EQ(reader.WholePictureBytes(), size_t{1} << 30);
+    std::vector<uint32_t> row(16384);
+    try {
+        reader.ReadRow(row.data());
+        ADD_FAILURE() << "no failure";
+    } catch (const ImagingError& error) {
+        EXPECT_EQ(error.status(), Status::GenericError);
+        EXPECT_STREQ(
+            error.what(),
+            "Gdiplus Error: GenericError: truncated PNG: 279 bytes cannot hold 16384 x 16384 pixels");
+    }
+    EXPECT_EQ(DecodeMemoryBudget::Shared().InUse(), 0u);
+}
+
+// Text chunks of any size are skipped unread, as are the other ancillary chunks but tRNS; the
+// pixels are the same as without them.
+TEST(PngRowReader, SkipsTextChunksUnread) {
+    const std::vector<uint8_t> plain = test::PngWithBeforePixels(8, 8, {});
+    std::vector<uint8_t> text = test::ZtxtChunk(size_t{40} << 20);
+    const std::vector<uint8_t> iText = test::PngChunk("iTXt", {'T', 0, 1, 0, 0, 0, 'x'});
+    text.insert(text.end(), iText.begin(), iText.end());
+    const std::vector<uint8_t> withText = test::PngWithBeforePixels(8, 8, text);
+    PngRowReader reader(withText);
+    EXPECT_EQ(ReadWholeRaster(reader).Pixels, DecodePng(plain).Pixels);
+    EXPECT_EQ(reader.LastMessage(), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/CliSupport.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "files/FileIo.h"
@@ -26,10 +27,23 @@ void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {
                         EncodeJpeg(TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
 }
 
-bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,
-                  int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+namespace {
+
+// Waits until reached() or the run has ended; whether reached() came true. Looks again every few
+// milliseconds: the wait is for an event, however long it takes.
+bool WaitUntil(VelquoProcess& run, const std::function<bool()>& reached) {
     for (;;) {
+        if (reached()) return true;
+        if (run.Ended()) return reached();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+bool WaitForFiles(VelquoProcess& run, const std::filesystem::path& folder, const std::string& suffix,
+                  size_t count) {
+    return WaitUntil(run, [&] {
         size_t found = 0;
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -39,10 +53,12 @@ bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++found;
         }
-        if (found >= count) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return found >= count;
+    });
+}
+
+bool WaitForErrorText(VelquoProcess& run, const std::string& text) {
+    return WaitUntil(run, [&] { return run.Errors().find(text) != std::string::npos; });
 }
 
 std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder) {

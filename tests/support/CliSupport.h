@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MeasuredRun.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {
@@ -19,7 +20,7 @@ std::set<std::string> FileNames(const std::filesystem::path& folder);
 // A small JPEG of busy made-up content.
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 
-// The report a job left in folder, turned from GBK into UTF-8 by iconv.
+// The report a job left in folder, turned from GBK into UTF-8 by the system's converter.
 std::string DecodedReport(const std::filesystem::path& folder);
 
 // Whether a test can send a running velquo the stop requests of its system (SIGINT, SIGTERM).
@@ -28,28 +29,47 @@ bool CanSendStopRequests();
     if (!::velquo::test::CanSendStopRequests()) \
     GTEST_SKIP() << "this system gives a test no way to send velquo a stop request"
 
-// `velquo args...` started and left running, its standard error kept in a file, so that a test can
-// signal it while it works.
-class RunningVelquo {
-public:
-    RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile);
-    ~RunningVelquo();  // kills and reaps it when still running
-    RunningVelquo(const RunningVelquo&) = delete;
-    RunningVelquo& operator=(const RunningVelquo&) = delete;
+// Waits until folder holds at least count files whose names end with suffix, or the run has
+// ended; returns whether the files came. No clock: a busy machine only makes it wait longer.
+bool WaitForFiles(VelquoProcess& run, const std::filesystem::path& folder, const std::string& suffix,
+                  size_t count);
 
-    void Signal(int signal) const;
-    // Waits for the end; the exit code, or 128 + the signal that killed it.
-    int Wait();
+// Waits until the run's standard error holds text, or the run has ended; returns whether it came.
+bool WaitForErrorText(VelquoProcess& run, const std::string& text);
+
+// A named pipe standing where a picture is named: whoever opens it to read waits there until the
+// test calls Open, so a run that has reached it cannot end before the test lets it. Opened, it
+// reads as no picture at all. POSIX only, as are the stop requests the tests that use it send.
+class FifoGate {
+public:
+    explicit FifoGate(const std::filesystem::path& path);
+    ~FifoGate();
+    FifoGate(const FifoGate&) = delete;
+    FifoGate& operator=(const FifoGate&) = delete;
+
+    // Lets every reader of the pipe through, now and later.
+    void Open();
 
 private:
-    int pid_ = -1;
-    bool waited_ = false;
+    std::filesystem::path path_;
+    int fd_ = -1;
 };
 
-// Waits until folder holds at least count files whose names end with suffix (at most timeoutMs);
-// returns whether it did.
-bool WaitForFiles(const std::filesystem::path& folder, const std::string& suffix, size_t count,
-                  int timeoutMs);
+// A pipe whose reading end is closed from the start, for a standard stream whose reader has gone.
+class PipeWithoutReader {
+public:
+    PipeWithoutReader();
+    ~PipeWithoutReader() { CloseWriteEnd(); }
+    PipeWithoutReader(const PipeWithoutReader&) = delete;
+    PipeWithoutReader& operator=(const PipeWithoutReader&) = delete;
+
+    // The writing end, a C library descriptor (-1 once closed).
+    int WriteEnd() const { return writeEnd_; }
+    void CloseWriteEnd();
+
+private:
+    int writeEnd_ = -1;
+};
 
 // Files anywhere under folder whose names look like the temporary files outputs are written to.
 std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder);

@@ -1,13 +1,13 @@
 // Starting, stopping and reading back a velquo run on POSIX systems.
 
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <stdexcept>
 
 #include "files/Paths.h"
 #include "support/CliSupport.h"
-#include "support/MeasuredRun.h"
 
 namespace velquo::test {
 
@@ -22,27 +22,29 @@ std::string DecodedReport(const std::filesystem::path& folder) {
     return decoded.Output;
 }
 
-RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
-    pid_ = SpawnVelquo(args, errorsFile);
+FifoGate::FifoGate(const std::filesystem::path& path) : path_(path) {
+    if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + path.string());
 }
 
-RunningVelquo::~RunningVelquo() {
-    if (pid_ > 0 && !waited_) {
-        kill(pid_, SIGKILL);
-        Wait();
-    }
+FifoGate::~FifoGate() {
+    if (fd_ >= 0) close(fd_);
 }
 
-void RunningVelquo::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
+void FifoGate::Open() {
+    // Read and write at once: never blocks, and is the writer every reader waits for.
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
 }
 
-int RunningVelquo::Wait() {
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+PipeWithoutReader::PipeWithoutReader() {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("cannot make a pipe");
+    close(ends[0]);
+    writeEnd_ = ends[1];
+}
+
+void PipeWithoutReader::CloseWriteEnd() {
+    if (writeEnd_ >= 0) close(writeEnd_);
+    writeEnd_ = -1;
 }
 
 }  // namespace velquo::test

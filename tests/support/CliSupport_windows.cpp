@@ -1,10 +1,14 @@
 // Starting, stopping and reading back a velquo run on Windows.
 
 #include <windows.h>
+// After windows.h.
+#include <fcntl.h>
+#include <io.h>
+
+#include <stdexcept>
 
 #include "files/Paths.h"
 #include "support/CliSupport.h"
-#include "support/MeasuredRun.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {
@@ -28,26 +32,26 @@ std::string DecodedReport(const std::filesystem::path& folder) {
     return utf8;
 }
 
-RunningVelquo::RunningVelquo(std::vector<std::string> args, const std::filesystem::path& errorsFile) {
-    pid_ = SpawnVelquo(args, errorsFile);
+// Windows has no named pipe at a file path; the tests that would use one send stop requests and
+// skip before they get here.
+FifoGate::FifoGate(const std::filesystem::path& path) : path_(path) {
+    throw std::runtime_error("no named pipe can stand at " + path.string() + " on this system");
 }
 
-RunningVelquo::~RunningVelquo() {
-    if (pid_ > 0 && !waited_) {
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid_))) {
-            TerminateProcess(process, 137);
-            CloseHandle(process);
-        }
-        Wait();
-    }
+FifoGate::~FifoGate() = default;
+
+void FifoGate::Open() {}
+
+PipeWithoutReader::PipeWithoutReader() {
+    int ends[2];
+    if (_pipe(ends, 4096, _O_BINARY) != 0) throw std::runtime_error("cannot make a pipe");
+    _close(ends[0]);
+    writeEnd_ = ends[1];
 }
 
-void RunningVelquo::Signal(int) const {}
-
-int RunningVelquo::Wait() {
-    if (pid_ <= 0) return -1;
-    waited_ = true;
-    return WaitForVelquo(pid_);
+void PipeWithoutReader::CloseWriteEnd() {
+    if (writeEnd_ >= 0) _close(writeEnd_);
+    writeEnd_ = -1;
 }
 
 }  // namespace velquo::test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include "imaging/JpegWriter.h"
 #include "support/TestSupport.h"
 
@@ -65,19 +67,84 @@ std::vector<uint8_t> JpegDeclaring(int width, int height) {
     throw std::runtime_error("the encoder wrote no SOF0");
 }
 
-std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+namespace {
+
+// A PNG of 8-bit samples whose IHDR claims width × height, with the given image data: by default
+// a stored (uncompressed) deflate block of zeros, row filters of "none", black pixels.
+std::vector<uint8_t> PngWithData(uint32_t width, uint32_t height, uint8_t colourType, uint8_t interlace,
+                                 std::vector<uint8_t> data) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     PutBigEndian(header, width, 4);
     PutBigEndian(header, height, 4);
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
+    header.insert(header.end(), {8, colourType, 0, 0, interlace});
     PutPngChunk(png, "IHDR", header);
-    // A stored (uncompressed) deflate block of zeros: row filters of "none", black pixels.
-    std::vector<uint8_t> data = {0x78, 0x01, 0x01, 0x00, 0x01, 0xFF, 0xFE};
-    data.resize(data.size() + 256, 0);
+    if (data.empty()) {
+        data = {0x78, 0x01, 0x01, 0x00, 0x01, 0xFF, 0xFE};
+        data.resize(data.size() + 256, 0);
+    }
     PutPngChunk(png, "IDAT", data);
     PutPngChunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+    return PngWithData(width, height, 2, 0, {});  // RGB, not interlaced
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes, int level) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), level) != Z_OK)
+        throw std::runtime_error("zlib cannot compress");
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> InterlacedRgbaPngDeclaring(uint32_t width, uint32_t height,
+                                                const std::vector<uint8_t>& imageData) {
+    return PngWithData(width, height, 6, 1, imageData);  // RGBA, Adam7
+}
+
+std::vector<uint8_t> PngChunk(const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk;
+    PutPngChunk(chunk, type, data);
+    return chunk;
+}
+
+std::vector<uint8_t> PngWithBeforePixels(uint32_t width, uint32_t height,
+                                         const std::vector<uint8_t>& chunks) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBigEndian(header, width, 4);
+    PutBigEndian(header, height, 4);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    PutPngChunk(png, "IHDR", header);
+    png.insert(png.end(), chunks.begin(), chunks.end());
+    std::vector<uint8_t> rows;
+    for (uint32_t y = 0; y < height; ++y) {
+        rows.push_back(0);  // no filter
+        rows.resize(rows.size() + size_t{width} * 3, 0x80);
+    }
+    PutPngChunk(png, "IDAT", Deflated(rows));
+    PutPngChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> ZtxtChunk(size_t inflatedBytes) {
+    std::vector<uint8_t> data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const std::vector<uint8_t> text = Deflated(std::vector<uint8_t>(inflatedBytes, 0));
+    data.insert(data.end(), text.begin(), text.end());
+    return PngChunk("zTXt", data);
+}
+
+std::vector<uint8_t> IccpChunk(const std::vector<uint8_t>& profile) {
+    std::vector<uint8_t> data = {'I', 'C', 'C', 0, 0};
+    const std::vector<uint8_t> stream = Deflated(profile, 1);
+    data.insert(data.end(), stream.begin(), stream.end());
+    return PngChunk("iCCP", data);
 }
 
 std::vector<uint8_t> BmpDeclaring(int32_t width, int32_t height) {

@@ -13,6 +13,26 @@ std::vector<uint8_t> JpegDeclaring(int width, int height);
 // A PNG whose IHDR (with a correct CRC) claims width × height of 8-bit RGB, with a little image data.
 std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height);
 
+// The same for an interlaced 8-bit RGBA picture, its image data those few bytes, or the given
+// zlib stream.
+std::vector<uint8_t> InterlacedRgbaPngDeclaring(uint32_t width, uint32_t height,
+                                                const std::vector<uint8_t>& imageData = {});
+
+// A zlib stream of bytes at level (0, stored, to 9).
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes, int level = 9);
+
+// A PNG chunk: its length, type, data and CRC.
+std::vector<uint8_t> PngChunk(const char* type, const std::vector<uint8_t>& data);
+
+// A whole 8-bit RGB PNG of width × height (grey rows), with these bytes (chunks) before its IDAT.
+std::vector<uint8_t> PngWithBeforePixels(uint32_t width, uint32_t height, const std::vector<uint8_t>& chunks);
+
+// A zTXt chunk whose text is inflatedBytes of zeros, compressed as far as zlib goes.
+std::vector<uint8_t> ZtxtChunk(size_t inflatedBytes);
+
+// An iCCP chunk holding profile.
+std::vector<uint8_t> IccpChunk(const std::vector<uint8_t>& profile);
+
 // A BMP with an info header claiming width × height of 24-bit pixels and a few bytes of them.
 std::vector<uint8_t> BmpDeclaring(int32_t width, int32_t height);
 

@@ -11,8 +11,12 @@ double SecondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-VelquoProcess::~VelquoProcess() {
-    if (!waited_) Wait();
+VelquoProcess::VelquoProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile,
+                             int errorsFd)
+    : errorFile_(errorFile) {
+    started_ = SecondsNow();
+    pid_ = SpawnVelquo(args, errorFile, errorsFd);
+    if (pid_ < 0) throw std::runtime_error("cannot start velquo");
 }
 
 std::string VelquoProcess::Errors() const {
@@ -20,6 +24,14 @@ std::string VelquoProcess::Errors() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void VelquoProcess::Reaped(int exitCode, int killedBy, long peakKilobytes) {
+    seconds_ = SecondsNow() - started_;
+    waited_ = true;
+    exitCode_ = exitCode;
+    killedBy_ = killedBy;
+    peakKilobytes_ = peakKilobytes;
 }
 
 RunResult RunVelquoMeasured(const std::vector<std::string>& args, const std::filesystem::path& scratch) {

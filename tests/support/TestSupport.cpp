@@ -49,8 +49,8 @@ std::filesystem::path ProjectData(const std::string& name) {
 
 std::string PythonWithPillow() {
     static const std::string found = [] {
-        for (const char* python : {"/usr/bin/python3", "python3"})
-            if (RunProgram({python, "-c", "import PIL"}).ExitCode == 0) return std::string(python);
+        for (const std::string& python : PythonCandidates())
+            if (RunProgram({python, "-c", "import PIL"}).ExitCode == 0) return python;
         return std::string();
     }();
     return found;

@@ -51,6 +51,9 @@ bool HaveProgram(const std::string& name);
 
 // A Python interpreter that has Pillow (the distribution's own first), or empty when none has.
 std::string PythonWithPillow();
+// The interpreters PythonWithPillow tries, in order: the system's own Python programs only, so that
+// each is given paths in the system's own spelling.
+std::vector<std::string> PythonCandidates();
 
 struct CommandResult {
     int ExitCode = -1;

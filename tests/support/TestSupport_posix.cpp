@@ -13,6 +13,10 @@ extern char** environ;
 
 namespace velquo::test {
 
+std::vector<std::string> PythonCandidates() {
+    return {"/usr/bin/python3", "python3"};
+}
+
 bool RunningAsRoot() {
     return geteuid() == 0;
 }

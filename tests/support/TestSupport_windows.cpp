@@ -42,6 +42,12 @@ std::wstring QuotedArgument(const std::wstring& arg) {
     return out + L"\"";
 }
 
+// A Windows Python on PATH. Not a path such as /usr/bin/python3: under wine that starts the host's
+// Python, which cannot open the Windows paths the tests give it.
+std::vector<std::string> PythonCandidates() {
+    return {"python"};
+}
+
 bool RunningAsRoot() {
     return false;
 }

@@ -71,6 +71,19 @@ TEST(StartChoice, PathsOpenTheWindowAbsoluteAndWithoutATrailingSeparator) {
     }
 }
 
+// Chinese and accented names, as "Open with" and a typed command give them: an existing folder with
+// no extension is still told to be a path, and both come back absolute, spelled as given.
+TEST(StartChoice, NamesInAnyScriptAreFoundAndKeptAsGiven) {
+    test::TempDir dir;
+    const fs::path root = fs::canonical(dir.Path());
+    fs::create_directory(root / PathFromUtf8("照片"));
+    InFolder here(root);
+    const std::string r = Utf8FromPath(root) + PathSeparator;
+    const StartChoice start = ChooseStart({"照片", "Été 测试图片.jpg"});
+    EXPECT_TRUE(start.Window);
+    EXPECT_EQ(start.OpenPaths, (std::vector<std::string>{r + "照片", r + "Été 测试图片.jpg"}));
+}
+
 TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
     EXPECT_TRUE(std::regex_match(VelquoVersion, std::regex(R"(\d+\.\d+(\.\d+)?)"))) << VelquoVersion;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

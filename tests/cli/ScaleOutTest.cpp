@@ -146,6 +146,7 @@ TEST(VelquoScaleOut, TheSameNamesCheckFindsPicturesThatWouldShareAnOutput) {
 }
 
 TEST(VelquoScaleOut, TheSlurmScriptIsValidShell) {
+    VELQUO_REQUIRE_PROGRAM("bash");
     const std::string script = Recipe("slurm");
     ASSERT_FALSE(script.empty());
     EXPECT_EQ(script.rfind("#!/bin/bash\n", 0), 0u);

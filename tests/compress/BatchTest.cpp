@@ -230,7 +230,6 @@ TEST(CompressBatch, ASlowPictureInAGroupHoldsBackTheNextGroup) {
 // Only written pictures count; the failed ones are named with their reason, a damaged source that
 // still decoded is written, counted and flagged, all in the list's order.
 TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
     QueuedMainThread mainThread;
     WindowWithBatch window(mainThread);
@@ -247,9 +246,7 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
 
     ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
     WaitForBatch(batch, mainThread);
-    const auto decoded = test::RunProgram(
-        {"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / PathFromUtf8("图片说明.html")).string()});
-    const std::string& report = decoded.Output;
+    const std::string report = test::DecodedReport(dir / "out");
     EXPECT_NE(report.find(
                   "<b>Velquo恭喜您，共3张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
                   sources[1] + "　找不到文件 (FileNotFound)<br/>\r\n" + sources[3] +
@@ -312,9 +309,7 @@ TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
     for (const auto& output : outputs)
         EXPECT_EQ(LoadImageFile(dir / "two" / PathFromUtf8(output.name)).Width, output.width) << output.name;
     EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
-    const auto decoded = test::RunProgram(
-        {"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / PathFromUtf8("图片说明.html")).string()});
-    EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
+    EXPECT_NE(test::DecodedReport(dir / "two").find("共5张图片处理成功"), std::string::npos);
 }
 
 // A file listed twice keeps both its lines and both count, but only the worker of its first line
@@ -335,7 +330,8 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
     WindowWithBatch window(mainThread, [&](BatchEvents& events) {
         events.WorkerEnded = [&](MyThread& worker) {
             EXPECT_FALSE(worker.Failed()) << worker.FatalError();
-            ended.emplace_back(fs::path(worker.OutputPath()).filename().string(), !worker.Job().Repeat);
+            ended.emplace_back(Utf8FromPath(PathFromUtf8(worker.OutputPath()).filename()),
+                               !worker.Job().Repeat);
         };
     });
     AddChosenFiles(window.list, listed, {});
@@ -349,9 +345,7 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
                                                                 {"b_Velquo压缩.jpg", true}}));
     EXPECT_EQ(test::FileNames(dir / "out"),
               (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "图片说明.html"}));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("共4张图片处理成功"), std::string::npos);
+    EXPECT_NE(test::DecodedReport(dir / "out").find("共4张图片处理成功"), std::string::npos);
 }
 
 // A repeated line fares as its first line did: a file that fails fails under both its lines, and
@@ -374,9 +368,8 @@ TEST(CompressBatch, AFileListedTwiceThatFailsFailsUnderBothLines) {
     std::vector<std::string> failed;
     for (const PictureFailure& failure : window.batch.Outcome().Failed) failed.push_back(failure.SourcePath);
     EXPECT_EQ(failed, (std::vector<std::string>{listed[0], listed[2]}));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("共1张图片处理成功"), std::string::npos) << decoded.Output;
+    const std::string report = test::DecodedReport(dir / "out");
+    EXPECT_NE(report.find("共1张图片处理成功"), std::string::npos) << report;
 }
 
 // Threads refused in the first group, in a later one, and for a whole group: each such picture
@@ -515,7 +508,7 @@ TEST(BatchSettings, ReadOnceFromTheControls) {
         EXPECT_EQ(settings.SizeValue, c.sizeValue) << c.size;
         EXPECT_EQ(settings.SizeMode, c.sizeMode);
         EXPECT_EQ(settings.OutputFolder, "/out");
-        EXPECT_EQ(settings.OutputDir, "/out/");
+        EXPECT_EQ(settings.OutputDir, std::string("/out") + PathSeparator);
     }
 }
 

@@ -153,7 +153,7 @@ TEST(ContinuousWorkers, ABatchOnThePoolWritesEveryPictureWhereItsFolderSays) {
     EXPECT_FALSE(fs::exists(dir / "out" / PathFromUtf8("图片说明.html")));
     for (int i = 0; i < 9; ++i) {
         const fs::path folder = i % 2 ? dir / "odd" : dir / "out";
-        EXPECT_TRUE(fs::exists(folder / ("p" + std::to_string(i) + "_Velquo压缩.jpg"))) << i;
+        EXPECT_TRUE(fs::exists(folder / PathFromUtf8("p" + std::to_string(i) + "_Velquo压缩.jpg"))) << i;
     }
 }
 

@@ -84,8 +84,8 @@ TEST(GroupedWorkers, AFailedPictureCountsAsDoneAndTheOthersGoOn) {
     EXPECT_EQ(failures, (std::map<std::string, std::string>{{"vanished.jpg", "Gdiplus Error: FileNotFound"},
                                                             {"p04.jpg", "Floating point division by zero"}}));
     for (size_t i : {0u, 1u, 3u, 5u})
-        EXPECT_TRUE(fs::exists(CompressOutputPath(jobs[i].SourcePath, jobs[i].OutputDir)));
-    EXPECT_FALSE(fs::exists(CompressOutputPath(jobs[4].SourcePath, jobs[4].OutputDir)));
+        EXPECT_TRUE(fs::exists(PathFromUtf8(CompressOutputPath(jobs[i].SourcePath, jobs[i].OutputDir))));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(CompressOutputPath(jobs[4].SourcePath, jobs[4].OutputDir))));
 }
 
 TEST(GroupedWorkers, NoJobsFinishAtOnce) {

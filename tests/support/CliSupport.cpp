@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "files/FileIo.h"
+#include "files/Paths.h"
 #include "imaging/JpegWriter.h"
 #include "support/MeasuredRun.h"
 
@@ -18,8 +19,19 @@ CommandResult RunVelquo(std::vector<std::string> args) {
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        names.insert(Utf8FromPath(entry.path().filename()));
     return names;
+}
+
+std::set<std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::set<std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::u8string text = std::filesystem::relative(entry.path(), folder).generic_u8string();
+        files.insert(std::string(text.begin(), text.end()));
+    }
+    return files;
 }
 
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {
@@ -48,7 +60,7 @@ bool WaitForFiles(VelquoProcess& run, const std::filesystem::path& folder, const
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string name = it->path().filename().string();
+            const std::string name = Utf8FromPath(it->path().filename());
             if (name.size() >= suffix.size() &&
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++found;
@@ -64,9 +76,9 @@ bool WaitForErrorText(VelquoProcess& run, const std::string& text) {
 std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8FromPath(entry.path().filename());
         if (name.find(".velquo-") != std::string::npos || name.find(".tmp") != std::string::npos)
-            found.push_back(entry.path().string());
+            found.push_back(Utf8FromPath(entry.path()));
     }
     return found;
 }

@@ -17,6 +17,10 @@ CommandResult RunVelquo(std::vector<std::string> args);
 // The names of the files in a folder.
 std::set<std::string> FileNames(const std::filesystem::path& folder);
 
+// The files anywhere under folder, as UTF-8 paths relative to it with "/" between their parts on
+// every system; none when the folder is absent.
+std::set<std::string> FilesUnder(const std::filesystem::path& folder);
+
 // A small JPEG of busy made-up content.
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 

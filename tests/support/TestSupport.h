@@ -69,6 +69,10 @@ bool RunningAsRoot();
 // not on Windows, where they are only the read-only flag.
 bool PermissionBitsHold();
 
+// Whether a file's name may be any bytes but "/" and NUL, UTF-8 or not, line breaks included
+// (POSIX); Windows names are UTF-16 text without control characters.
+bool NamesAreBytes();
+
 // What tells one file from a rewritten one: its file number (inode, or Windows' file index) and
 // its modification time to the system's precision; empty when the file cannot be examined.
 std::string FileIdentity(const std::filesystem::path& path);

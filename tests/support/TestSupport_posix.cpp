@@ -25,6 +25,10 @@ bool PermissionBitsHold() {
     return !RunningAsRoot();
 }
 
+bool NamesAreBytes() {
+    return true;
+}
+
 std::string FileIdentity(const std::filesystem::path& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return {};

@@ -56,6 +56,10 @@ bool PermissionBitsHold() {
     return false;
 }
 
+bool NamesAreBytes() {
+    return false;
+}
+
 std::string FileIdentity(const std::filesystem::path& path) {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

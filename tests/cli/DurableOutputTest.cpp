@@ -29,8 +29,8 @@ TEST(VelquoOutput, AnOutputNameOfTheLongestAllowedLengthIsWritten) {
     // bytes do not fit there, whoever writes it.
     test::WriteBytes(dir / PathFromUtf8(stem + suffix), {1});
     if (!fs::exists(dir / PathFromUtf8(stem + suffix)))
-        GTEST_SKIP() << "the file system here holds no name of 255 UTF-16 units in "
-                     << (stem + suffix).size() << " UTF-8 bytes (wine on a file system that counts bytes)";
+        GTEST_SKIP() << "the file system here holds no name of 255 UTF-16 units in " << (stem + suffix).size()
+                     << " UTF-8 bytes (wine on a file system that counts bytes)";
     fs::remove(dir / PathFromUtf8(stem + suffix));
     test::WriteTestJpeg(dir / (stem + ".jpg"), 64, 48);
     const auto run = test::RunVelquo(

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 
-#include "files/Paths.h"
 #include "support/CliSupport.h"
 #include "support/MeasuredRun.h"
 
@@ -26,7 +25,7 @@ struct Command {
 
 // The width of a JPEG as djpeg reads it, or -1.
 int WidthOf(const fs::path& path) {
-    const auto decoded = test::RunProgram({"djpeg", Utf8FromPath(path)});
+    const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(path));
     int width = -1, height = -1;
     if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
         return -1;

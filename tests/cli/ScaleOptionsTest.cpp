@@ -56,12 +56,11 @@ TEST(VelquoRecursive, MirrorsATreeWithEqualNamesInTwoFolders) {
               (std::set<std::string>{"a" + Compressed, "x/a" + Compressed, "y/a" + Compressed,
                                      "y/z/b.BMP_Velquo压缩.jpeg", "图片说明.html"}));
     // Each output comes from the source in its own folder.
-    EXPECT_EQ(test::RunProgram({"djpeg", Utf8FromPath(out / "x" / PathFromUtf8("a" + Compressed))})
-                  .Output.substr(0, 9),
-              "P6\n25 15\n");
-    EXPECT_EQ(test::RunProgram({"djpeg", Utf8FromPath(out / "y" / PathFromUtf8("a" + Compressed))})
-                  .Output.substr(0, 9),
-              "P6\n30 15\n");
+    for (const auto& [folder, size] : {std::pair{"x", "25 15"}, std::pair{"y", "30 15"}}) {
+        const auto decoded =
+            test::RunProgram({"djpeg"}, test::ReadBytes(out / folder / PathFromUtf8("a" + Compressed)));
+        EXPECT_EQ(decoded.Output.substr(0, 9), std::string("P6\n") + size + "\n") << folder;
+    }
     EXPECT_NE(run.Errors.find("compressed 4 of 4 pictures"), std::string::npos) << run.Errors;
 
     // Without --recursive only the folder's own pictures are taken, as before.

@@ -53,7 +53,7 @@ void ExpectWholeOutputs(const fs::path& out) {
     for (const auto& entry : fs::directory_iterator(out)) {
         if (entry.path().extension() != ".jpg") continue;
         if (haveDjpeg) {
-            const auto decoded = test::RunProgram({"djpeg", Utf8FromPath(entry.path())});
+            const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(entry.path()));
             EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
         } else {
             DecodeNotes notes;

@@ -27,9 +27,9 @@ protected:
         args.insert(args.begin(), {VELQUO_BINARY, "watermark"});
         return test::RunProgram(args);
     }
-    std::string P(const std::string& name) const { return Utf8FromPath(dir_ / name); }
+    std::string P(const std::string& name) const { return Utf8FromPath(dir_ / PathFromUtf8(name)); }
     bool IsJpeg(const std::string& name) const {
-        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / name);
+        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / PathFromUtf8(name));
         return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
     }
 

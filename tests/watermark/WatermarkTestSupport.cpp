@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/Paths.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {
@@ -14,7 +13,7 @@ Raster Filled(int width, int height, uint32_t argb) {
 }
 
 Raster DecodeWithDjpeg(const std::filesystem::path& path) {
-    const CommandResult result = RunProgram({"djpeg", "-pnm", Utf8FromPath(path)});
+    const CommandResult result = RunProgram({"djpeg", "-pnm"}, ReadBytes(path));
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_TRUE(result.Errors.empty()) << "djpeg warned: " << result.Errors;
     if (result.ExitCode != 0) return Raster();

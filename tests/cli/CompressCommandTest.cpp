@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(VelquoCompressReport, AFolderOfSevenPictures) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     const fs::path in = dir / "in";
     fs::create_directories(in / "sub");
@@ -36,11 +36,13 @@ TEST(VelquoCompressReport, AFolderOfSevenPictures) {
 }
 
 TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     test::WriteTestJpeg(dir / "good.jpg", 32, 32);
     test::WriteBytes(dir / "broken.jpg", {'n', 'o'});
-    const fs::path out = dir / "a&b<c>";
+    // Characters the report must escape; Windows allows no "<" or ">" in a name.
+    const bool anyBytes = test::NamesAreBytes();
+    const fs::path out = dir / (anyBytes ? "a&b<c>" : "a&b");
 
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "good.jpg").string(),
                                       (dir / "broken.jpg").string(), (dir / "missing.jpg").string()});
@@ -61,7 +63,8 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
                     (dir / "missing.jpg").string() + "　找不到文件 (FileNotFound)<br/>\r\n"),
         std::string::npos)
         << report;
-    EXPECT_NE(report.find("已保存到 " + (dir / "a&amp;b&lt;c&gt;").string() + " 【"), std::string::npos)
+    EXPECT_NE(report.find("已保存到 " + (dir / (anyBytes ? "a&amp;b&lt;c&gt;" : "a&amp;b")).string() + " 【"),
+              std::string::npos)
         << report;
 }
 
@@ -69,7 +72,7 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
 // and the report names it; it counts as written. So for every command, whichever reader took the
 // rows: a JPEG's, a BMP's.
 TEST(VelquoCompressReport, ADamagedSourceIsWrittenWithAWarning) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     test::WriteTestJpeg(dir / "cut.jpg", 64, 64);
     std::vector<uint8_t> jpeg = test::ReadBytes(dir / "cut.jpg");

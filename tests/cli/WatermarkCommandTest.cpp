@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     const fs::path in = dir_ / "in";
     fs::create_directories(in / "sub");
     for (int i = 0; i < 5; ++i) test::WriteTestJpeg(in / ("p" + std::to_string(i) + ".jpg"), 20 + i, 16);
@@ -50,7 +50,7 @@ TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
 // Unlike the window, the command goes on past a failing picture; the report counts the pictures
 // written and names the others in the order given.
 TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     test::WriteBytes(dir_ / "broken.jpg", {'n', 'o'});
     test::WriteTestJpeg(dir_ / "c.jpg", 16, 16);

@@ -15,6 +15,7 @@
 #include "report/ReportPaths.h"
 #include "report/ReportTemplate.h"
 #include "report/ResultLineDoubleClick.h"
+#include "support/CliSupport.h"
 #include "support/TestSupport.h"
 #include "text/PackedText.h"
 #include "text/PackedTexts.h"
@@ -28,13 +29,11 @@ std::string Text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The report file read back through iconv, the outside oracle for GBK, split at CR LF. Fails the
-// test when a line ends in anything but CR LF.
+// The report file read back through the system's GBK converter, the outside oracle, split at
+// CR LF. Fails the test when a line ends in anything but CR LF.
 std::vector<std::string> DecodedLines(const fs::path& file) {
-    const auto decoded = test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", file.string()});
-    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
     std::vector<std::string> lines;
-    const std::string& text = decoded.Output;
+    const std::string text = test::DecodedGbk(file);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find("\r\n", start);
@@ -58,7 +57,7 @@ struct Services {
 };
 
 TEST(CompletionReport, WritesTheTemplateFilledInGbkWithCrLf) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     const std::string folder = Utf8FromPath(dir / PathFromUtf8("输出"));
     fs::create_directory(dir / PathFromUtf8("输出"));
@@ -160,7 +159,7 @@ TEST(CompletionReport, AFileThatCannotBeWrittenStopsBeforeTheList) {
 }
 
 TEST(CompletionReport, NamesFailedAndDamagedPicturesAfterTheSummary) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     const std::string file = ReportFileIn(Utf8FromPath(dir.Path()));
     JobOutcome outcome;

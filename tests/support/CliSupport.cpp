@@ -16,6 +16,10 @@ CommandResult RunVelquo(std::vector<std::string> args) {
     return RunProgram(args);
 }
 
+std::string DecodedReport(const std::filesystem::path& folder) {
+    return DecodedGbk(folder / PathFromUtf8("图片说明.html"));
+}
+
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -24,8 +24,15 @@ std::set<std::string> FilesUnder(const std::filesystem::path& folder);
 // A small JPEG of busy made-up content.
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 
-// The report a job left in folder, turned from GBK into UTF-8 by the system's converter.
+// A GBK file turned into UTF-8 by the system's own converter (iconv; on Windows code page 936);
+// fails the test when the file is no GBK.
+std::string DecodedGbk(const std::filesystem::path& file);
+// The report a job left in folder, so decoded.
 std::string DecodedReport(const std::filesystem::path& folder);
+// Whether the system's converter is here (iconv may be missing; Windows always has its own).
+bool HaveGbkDecoder();
+#define VELQUO_REQUIRE_GBK_DECODER() \
+    if (!::velquo::test::HaveGbkDecoder()) GTEST_SKIP() << "iconv is not installed"
 
 // Whether a test can send a running velquo the stop requests of its system (SIGINT, SIGTERM).
 bool CanSendStopRequests();

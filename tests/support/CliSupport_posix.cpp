@@ -15,11 +15,14 @@ bool CanSendStopRequests() {
     return true;
 }
 
-std::string DecodedReport(const std::filesystem::path& folder) {
-    const auto decoded =
-        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / PathFromUtf8("图片说明.html")).string()});
+std::string DecodedGbk(const std::filesystem::path& file) {
+    const auto decoded = RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", file.string()});
     EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
     return decoded.Output;
+}
+
+bool HaveGbkDecoder() {
+    return HaveProgram("iconv");
 }
 
 FifoGate::FifoGate(const std::filesystem::path& path) : path_(path) {

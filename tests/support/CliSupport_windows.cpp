@@ -19,17 +19,24 @@ bool CanSendStopRequests() {
     return false;
 }
 
-std::string DecodedReport(const std::filesystem::path& folder) {
-    const std::vector<uint8_t> gbk = ReadBytes(folder / PathFromUtf8("图片说明.html"));
+std::string DecodedGbk(const std::filesystem::path& file) {
+    const std::vector<uint8_t> gbk = ReadBytes(file);
     if (gbk.empty()) return {};
     const auto* bytes = reinterpret_cast<const char*>(gbk.data());
-    const int wideLength = MultiByteToWideChar(936, 0, bytes, static_cast<int>(gbk.size()), nullptr, 0);
+    const int wideLength =
+        MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(gbk.size()), nullptr, 0);
+    EXPECT_GT(wideLength, 0) << "not GBK: " << Utf8FromPath(file);
     std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(936, 0, bytes, static_cast<int>(gbk.size()), wide.data(), wideLength);
+    MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(gbk.size()), wide.data(),
+                        wideLength);
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
     return utf8;
+}
+
+bool HaveGbkDecoder() {
+    return true;
 }
 
 // Windows has no named pipe at a file path; the tests that would use one send stop requests and

@@ -239,7 +239,7 @@ build_library libheif 1.15.1-1+deb12u1 1
 # The terms of what the programs carry inside them (every library is linked statically): Debian's
 # copyright file of each source package, and of MinGW-w64's and GCC's runtime.
 mkdir -p "$prefix/share/licenses"
-for pkg in zlib libpng1.6 libjpeg-turbo lcms2 qt6-base; do
+for pkg in zlib libpng1.6 libjpeg-turbo lcms2 qt6-base libheif libde265 dav1d libwebp tiff; do
   src=$(find "$prefix/src" -mindepth 2 -maxdepth 2 -type d -path "$prefix/src/${pkg}_*" | head -n 1)
   cp "$src/debian/copyright" "$prefix/share/licenses/$pkg.txt"
 done

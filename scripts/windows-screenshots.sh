@@ -10,6 +10,15 @@ mkdir -p "$out"
 : "${WINEPREFIX:?set WINEPREFIX}"
 export WINEDEBUG=-all
 
+# The display first: wine's desktop process, started by the first wine command, stays on the
+# display it was started with.
+display=:97
+Xvfb $display -screen 0 800x600x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
 # A zh_CN.UTF-8 locale of our own (LOCPATH), whatever the machine has generated: wine takes its
 # locale, and so its Chinese dialogs and code page, from it.
 locales=$WINEPREFIX/../locales
@@ -27,23 +36,21 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 wine regedit /S "$(winepath -w "$reg")"
 rm -f "$reg"
 
-display=:97
-Xvfb $display -screen 0 800x600x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 wine "$exe" &
 window=
-for _ in $(seq 600); do
+# wine's start of a 45 MB program takes over a minute on a busy machine.
+for _ in $(seq 3000); do
   window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
 sleep 2  # the first paint
 import -window "$window" "$out/windows-compress-tab.png"
-# The second tab: its title sits right of the first one's, near the window's top left.
-xdotool mousemove --window "$window" 120 12 click 1
+# The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
+xdotool mousemove --window "$window" 90 12 click 1
 sleep 1
 import -window "$window" "$out/windows-watermark-tab.png"
-echo "windows-screenshots: $out/windows-compress-tab.png, $out/windows-watermark-tab.png"
+xdotool mousemove --window "$window" 147 12 click 1
+sleep 1
+import -window "$window" "$out/windows-about-tab.png"
+echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png"

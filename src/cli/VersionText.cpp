@@ -4,7 +4,10 @@
 
 #include <jpeglib.h>
 #include <lcms2.h>
+#include <libheif/heif.h>
 #include <png.h>
+#include <tiffvers.h>
+#include <webp/decode.h>
 #include <zlib.h>
 
 #define VELQUO_TEXT(x) #x
@@ -28,6 +31,13 @@ std::string JpegVersion() {
 #endif
 }
 
+// libwebp gives its version as 0xMMmmpp.
+std::string WebpVersion() {
+    const int version = WebPGetDecoderVersion();
+    return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF) + "." +
+           std::to_string(version & 0xFF);
+}
+
 }  // namespace
 
 std::string VerboseVersionText() {
@@ -42,6 +52,14 @@ std::string VerboseVersionText() {
                         std::to_string(LCMS_VERSION / 1000) + "." + std::to_string(LCMS_VERSION / 10 % 100),
                         "MIT");
     text += LibraryLine("zlib", ZLIB_VERSION, "Zlib");
+    text += LibraryLine("libheif", heif_get_version(), "LGPL-3.0-or-later");
+    text += LibraryLine("libde265", "", "LGPL-3.0-or-later (HEVC, through libheif)");
+    text += LibraryLine("dav1d", "", "BSD-2-Clause (AV1, through libheif)");
+    text += LibraryLine("libwebp", WebpVersion(), "BSD-3-Clause");
+    text += LibraryLine("libtiff",
+                        std::to_string(TIFFLIB_MAJOR_VERSION) + "." + std::to_string(TIFFLIB_MINOR_VERSION) + "." +
+                            std::to_string(TIFFLIB_MICRO_VERSION),
+                        "libtiff");
     text += LibraryLine("Qt (window)", "6", "LGPL-3.0-only");
     text +=
         "Their licence texts come with the program: in the folder \"licenses\" beside velquo.exe on\n"

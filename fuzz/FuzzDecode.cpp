@@ -1,5 +1,5 @@
 // Fuzzes picture decoding by content: JPEG through jpeglib, PNG through the libpng row reader,
-// BMP through our row reader or, for the kinds it leaves, Qt's.
+// BMP through our row reader.
 
 #include <cstddef>
 #include <cstdint>

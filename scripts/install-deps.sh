@@ -26,6 +26,7 @@ packages=(
   # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one
   fonts-wqy-zenhei qt6-translations-l10n xvfb
 )
+# The Windows cross-build (MinGW-w64, wine, NSIS, ...) installs its own tools: scripts/windows-build.sh.
 
 # A package whose triggers wait for another install to finish is installed all the same.
 missing=()

@@ -27,7 +27,7 @@ tools=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm ninja-build cmake meson pkg-config
   dpkg-dev nsis wine wine64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # the window under wine on a virtual display, in Chinese, for the screenshots
-  xvfb fonts-arphic-uming xauth
+  xvfb fonts-arphic-uming x11-utils xdotool imagemagick locales
 )
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -61,8 +61,8 @@ fi
 mkdir -p "$prefix"/{src,build,stamps,lib/pkgconfig,include,bin}
 export VELQUO_WINDOWS_PREFIX=$prefix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-cross_env=(CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-gcc-ar-posix RANLIB=$host-gcc-ranlib-posix
-           RC=$host-windres STRIP=$host-strip)
+cross_env=("CC=$host-gcc-posix" "CXX=$host-g++-posix" "AR=$host-gcc-ar-posix" "RANLIB=$host-gcc-ranlib-posix"
+           "RC=$host-windres" "STRIP=$host-strip")
 
 # fetch PACKAGE VERSION: unpacks Debian's source package (with its patches) and prints its folder.
 fetch() {
@@ -154,14 +154,16 @@ build_qtbase() {
   #  - freetype and direct2d: Qt draws text through DirectWrite and GDI on Windows;
   #  - tabletevent: Debian's tarball leaves out src/3rdparty/wintab, which it needs;
   #  - directwrite3: with direct2d off, Qt 6.4.2 still refers to QWindowsDirectWriteFontDatabase
-  #    without compiling it, and every Widgets program then fails to link.
+  #    without compiling it, and every Widgets program then fails to link;
+  #  - dynamicgl: it stays on with opengl off, and the Windows platform plugin's qwindowswindow.cpp
+  #    then refers to QOpenGLStaticContext, which is not compiled: the plugin fails to build.
   # zlib and libpng are the prefix's, so Qt and the engine link one copy of each.
   cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
     -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF \
-    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF \
+    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_dynamicgl=OFF \
     -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON
 }
 
@@ -234,5 +236,53 @@ build_library tiff 4.5.0-6+deb12u4 1
 build_library libde265 1.0.11-1+deb12u2 1
 build_library dav1d 1.0.0-2+deb12u1 1
 build_library libheif 1.15.1-1+deb12u1 1
+# The terms of what the programs carry inside them (every library is linked statically): Debian's
+# copyright file of each source package, and of MinGW-w64's and GCC's runtime.
+mkdir -p "$prefix/share/licenses"
+for pkg in zlib libpng1.6 libjpeg-turbo lcms2 qt6-base libheif libde265 dav1d libwebp tiff; do
+  src=$(find "$prefix/src" -mindepth 2 -maxdepth 2 -type d -path "$prefix/src/${pkg}_*" | head -n 1)
+  cp "$src/debian/copyright" "$prefix/share/licenses/$pkg.txt"
+done
+cp /usr/share/doc/mingw-w64-common/copyright "$prefix/share/licenses/mingw-w64.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/share/licenses/gcc-runtime.txt"
 say "prefix $prefix ready ($((SECONDS - prefix_start)) s)"
 [ $prefix_only -eq 1 ] && exit 0
+
+# --- 3. Velquo, built and tested under wine ------------------------------------------------------
+# wine's own folder, in the cache too; no Mono or Gecko installer is asked for.
+export WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+build=$repo/build-windows
+cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQUO_WINDOWS_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  >"$build.configure.log" || { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs"
+say "running the tests under wine"
+tests_failed=0
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
+tail -n 40 "$build/ctest.log" >&2
+
+# The same commands through the Linux build (the command line alone, no window needed) and the
+# Windows one must give the same bytes.
+linux=$build/linux
+cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
+cmake --build "$linux" -j "$jobs" --target velquo >/dev/null
+"$repo/scripts/windows-compare.sh" "$linux/velquo" "$build/velquo.com" || tests_failed=1
+
+# --- 4. The installer -----------------------------------------------------------------------------
+version=$(sed -n 's/^project(Velquo VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+stage=$build/stage
+rm -rf "$stage" && mkdir -p "$stage/licenses"
+$host-strip -o "$stage/velquo.exe" "$build/velquo.exe"
+$host-strip -o "$stage/velquo.com" "$build/velquo.com"
+cp "$build/windows/velquo.ico" "$stage/"
+sed 's/$/\r/' "$repo/LICENSE" >"$stage/LICENSE.txt"
+for file in "$prefix/share/licenses"/*.txt; do sed 's/$/\r/' "$file" >"$stage/licenses/$(basename "$file")"; done
+setup=$build/velquo-$version-win64-setup.exe
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUT="$setup" "$repo/cmake/windows/Installer.nsi"
+"$repo/scripts/windows-install-check.sh" "$setup" || tests_failed=1
+say "done in $((SECONDS - prefix_start)) s: $build/velquo.exe, $build/velquo.com, $setup"
+if [ $tests_failed -ne 0 ]; then
+  say "some checks failed (the tests' log: $build/ctest.log)"
+  exit 1
+fi

@@ -23,9 +23,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config reads only the prefix's .pc files, never the host's.
+# pkg-config reads only the prefix's .pc files, never the host's, and names the libraries a static
+# library needs in turn (libheif's libde265 and dav1d, libtiff's zlib and libjpeg).
 set(ENV{PKG_CONFIG_LIBDIR} "${VELQUO_WINDOWS_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+set(PKG_CONFIG_ARGN --static)
 
 # Every library in the prefix is static, and so is the C++ runtime: the .exe needs no DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -7,25 +7,35 @@
 #include "app/ErrorReportText.h"
 #include "app/EventLoopPump.h"
 #include "app/LocaleClock.h"
+#include "app/Pictures.h"
 #include "app/QtClipboard.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslations.h"
 #include "app/StartupFacts.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
+#include "cli/ProgramArguments.h"
 #include "cli/StartChoice.h"
-#include "imaging/ImageDecoder.h"
 
 int main(int argc, char** argv) {
-    const velquo::StartChoice start = velquo::ChooseStart(std::vector<std::string>(argv + 1, argv + argc));
-    if (!start.Window) return velquo::RunCommandLine(argc, argv);
+    std::vector<std::string> words = velquo::ProgramArguments(argc, argv);
+    const velquo::StartChoice start =
+        velquo::ChooseStart(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!start.Window) {
+        std::vector<char*> pointers = velquo::ArgumentPointers(words);
+        return velquo::RunCommandLine(static_cast<int>(words.size()), pointers.data());
+    }
 
     velquo::Application application(argc, argv);
     // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.
     velquo::Application::setDesktopFileName(velquo::VelquoAppId);
+    // Where no desktop entry names the icon (Windows), the window carries it itself.
+    velquo::Application::setWindowIcon(velquo::ProgramIcon());
+    // One style everywhere, so the window looks the same on Linux, Windows and under wine (whose
+    // missing theme would turn Windows' own style into the classic look).
+    velquo::Application::setStyle(QStringLiteral("Fusion"));
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
     velquo::LoadQtTranslations(application);
-    velquo::LoadQtImageReaders();  // on this thread, before any worker decodes through Qt
     velquo::QtDialogs dialogs;
     velquo::DesktopShell shell;
     velquo::QtClipboard clipboard;

@@ -9,9 +9,9 @@
 #include "cli/Arguments.h"
 #include "cli/CompressCommand.h"
 #include "cli/HelpTexts.h"
-#include "cli/QtMessages.h"
+#include "cli/Terminal.h"
+#include "cli/VersionText.h"
 #include "cli/WatermarkCommand.h"
-#include "imaging/ImageDecoder.h"
 
 namespace velquo {
 
@@ -47,8 +47,10 @@ bool IsVersionWord(const std::string& word) {
     return word == "--version";
 }
 
-int PrintVersion() {
+// With verbose, the licence and the libraries too.
+int PrintVersion(bool verbose) {
     std::printf("velquo %s\n", VelquoVersion);
+    if (verbose) std::fputs(VerboseVersionText().c_str(), stdout);
     return ExitAllWritten;
 }
 
@@ -59,6 +61,7 @@ bool IsCommandWord(const std::string& word) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+    PrepareConsole();
     if (argc < 2) {
         std::fputs(UsageText, stderr);
         return ExitUsage;
@@ -68,7 +71,7 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(UsageText, stdout);
         return ExitAllWritten;
     }
-    if (IsVersionWord(name)) return PrintVersion();
+    if (IsVersionWord(name)) return PrintVersion(argc > 2 && std::string(argv[2]) == "--verbose");
     const auto command = Commands().find(name);
     if (command == Commands().end()) {
         std::fprintf(stderr, "velquo: unknown command \"%s\"\n%s", name.c_str(), UsageText);
@@ -79,9 +82,7 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(command->second.HelpText, stdout);
         return ExitAllWritten;
     }
-    if (HasFlag(args, IsVersionWord)) return PrintVersion();
-    RouteQtMessagesToDebug();
-    LoadQtImageReaders();
+    if (HasFlag(args, IsVersionWord)) return PrintVersion(false);
     try {
         return command->second.Run(args);
     } catch (const UsageError& error) {

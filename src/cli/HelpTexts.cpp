@@ -43,7 +43,8 @@ const char* const UsageText =
     "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [OPTION]... --out DIR "
     "PATH...\n"
     "  velquo COMMAND --help                    every option of a command\n"
-    "  velquo --version                         the version number\n";
+    "  velquo --version [--verbose]             the version number; --verbose adds the licence and\n"
+    "                                           the libraries built in, with theirs\n";
 
 const char* const CompressHelpText =
     "usage: velquo compress [OPTION]... --out DIR PATH...\n"

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/CommandLine.h"
+#include "files/Paths.h"
 
 namespace velquo {
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 // listed as folder + separator + name with one separator.
 std::string DropStylePath(const std::string& word) {
     std::error_code error;
-    fs::path path = fs::absolute(fs::path(word), error);
-    if (error) path = fs::path(word);
-    std::string text = path.lexically_normal().string();
+    fs::path path = fs::absolute(PathFromUtf8(word), error);
+    if (error) path = PathFromUtf8(word);
+    std::string text = Utf8FromPath(path.lexically_normal());
     while (text.size() > 1 && text.back() == fs::path::preferred_separator && text[text.size() - 2] != ':')
         text.pop_back();
     return text;
@@ -26,7 +27,7 @@ std::string DropStylePath(const std::string& word) {
 // A word the user meant as a path: it exists, or it has a folder part or an extension.
 bool LooksLikePath(const std::string& word) {
     std::error_code error;
-    if (fs::exists(fs::path(word), error)) return true;
+    if (fs::exists(PathFromUtf8(word), error)) return true;
     return word.find_first_of("/\\.") != std::string::npos;
 }
 

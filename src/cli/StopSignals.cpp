@@ -55,7 +55,7 @@ void StopSignals::EndAtOnce(int signal) {
 }
 
 void StopSignals::CheckStream(std::FILE* stream) {
-    if (!std::ferror(stream) || errno != EPIPE) return;
+    if (!std::ferror(stream) || !WriteFoundNoReader()) return;
     std::clearerr(stream);
     StopSignals* signals = registered.load();
     if (signals != nullptr && !signals->requested_) signals->Take(BrokenPipeSignal);

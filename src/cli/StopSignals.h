@@ -1,8 +1,8 @@
 #pragma once
 // Stop requests during a command: SIGINT, SIGTERM and SIGHUP (the terminal gone, taken as SIGTERM
 // is) on POSIX systems, Ctrl+C and Ctrl+Break on a Windows console, and a standard stream whose
-// reader has gone (EPIPE: `velquo … 2>&1 | head -1`; SIGPIPE itself is ignored). Each system's
-// part (StopSignals_posix.cpp, StopSignals_windows.cpp) takes them outside any signal handler's
+// reader has gone (EPIPE, on Windows ERROR_NO_DATA: `velquo … 2>&1 | head -1`; SIGPIPE itself is ignored).
+// Each system's part (StopSignals_posix.cpp, StopSignals_windows.cpp) takes them outside any signal handler's
 // narrow limits and hands them to Take, which holds the rules: before the pictures start, a request
 // ends the process at once. While they run, the first one asks the run to stop: a line on standard
 // error says so, no picture starts any more, the ones at work finish, the summary is printed, the
@@ -51,6 +51,9 @@ public:
     static void CheckStream(std::FILE* stream);
 
 private:
+    // Whether the failed write just before found its pipe's reader gone (the system's part).
+    static bool WriteFoundNoReader();
+
     class Listener;  // the system's way of hearing the requests
     // Makes this the StopSignals that CheckStream tells, while it lives.
     class Registration {

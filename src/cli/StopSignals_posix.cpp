@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
@@ -25,6 +26,10 @@ sigset_t StopSet() {
 }
 
 }  // namespace
+
+bool StopSignals::WriteFoundNoReader() {
+    return errno == EPIPE;
+}
 
 class StopSignals::Listener {
 public:

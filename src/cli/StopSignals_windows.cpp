@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "cli/StopSignals.h"
 
@@ -25,6 +27,13 @@ BOOL WINAPI ControlHandler(DWORD event) {
 }
 
 }  // namespace
+
+// The C library calls the system's "the pipe is being closed" (ERROR_NO_DATA, the write after the
+// reader has gone) EINVAL, not EPIPE; the system's own error, which it keeps, tells.
+bool StopSignals::WriteFoundNoReader() {
+    if (errno == EPIPE) return true;
+    return errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE);
+}
 
 class StopSignals::Listener {
 public:

@@ -107,14 +107,14 @@ SinkForTarget RenderingSinks(const ColourPlan& colour, const SinkForTarget& sink
 }
 
 // What of a source stays in memory while it is scaled: a JPEG as far as it is worth reading, a
-// WebP or a picture only Qt's reader takes whole; a PNG the chunks before its pixel data that
-// matter; a BMP the row reader takes, a HEIF or a TIFF nothing, their bytes being read from the
-// source where the readers need them (those readers are made here, with the one look at the file
-// that tells whether they take it). The format is sniffed first: a file that is no picture fails
-// before more of it is read. A source already in memory is used where it is.
+// WebP whole; a PNG the chunks before its pixel data that matter; a BMP, a HEIF or a TIFF nothing,
+// their bytes being read from the source where the readers need them (those readers are made
+// here, with the one look at the file that also refuses a kind they do not take). The format is
+// sniffed first: a file that is no picture fails before more of it is read. A source already in
+// memory is used where it is.
 struct HeldBytes {
     ImageFormat Format = ImageFormat::Unknown;
-    std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP it takes
+    std::unique_ptr<BmpRowReader> Bmp;  // the reader of a BMP
     std::unique_ptr<HeifRowReader> Heif;
     std::unique_ptr<TiffRowReader> Tiff;
     std::unique_ptr<WebpRowReader> Webp;

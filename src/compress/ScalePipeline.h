@@ -6,9 +6,8 @@
 // (shrink-on-load); the area averaging then makes the exact target size. A PNG is decoded row by
 // row the same way (an interlaced one whole, within the decoders' allowance), and so is a BMP
 // (BmpRowReader: palette, 16-, 24- and 32-bit, bit fields, run-length coded), each row composed
-// over white and read from the file as it is needed; the BMPs it leaves (embedded JPEG or PNG,
-// kinds Qt refuses, run-length codes that spill into other rows) are decoded whole by Qt's reader
-// and composed over white first. A TIFF is read a strip or a row of tiles at a time as the rows
+// over white and read from the file as it is needed; the kinds it refuses (embedded JPEG or PNG,
+// other headers) fail. A TIFF is read a strip or a row of tiles at a time as the rows
 // need it; a HEIF (HEIC, AVIF) and a WebP, which their libraries decode whole, give their rows from
 // one decode within the decoders' allowance. At the source's own size nothing is averaged and the
 // pixels are those the decoder gives.

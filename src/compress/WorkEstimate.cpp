@@ -8,7 +8,6 @@
 #include <webp/decode.h>
 
 #include "files/Paths.h"
-#include "imaging/BmpRowReader.h"
 #include "imaging/ByteSource.h"
 #include "imaging/HeifRowReader.h"
 #include "imaging/ImageDecoder.h"
@@ -20,27 +19,18 @@ namespace velquo {
 
 namespace {
 
-// The memory a PNG or BMP holds whole while it is decoded: an interlaced PNG's raster, the picture
-// of a BMP the row reader leaves to Qt's reader plus the raster it becomes; nothing for a PNG or
-// BMP read row by row.
-uint64_t WholePictureBytesOfPngOrBmp(const ByteSource& source) {
-    std::array<uint8_t, 30> head{};
+// The memory an interlaced PNG holds whole while it is decoded: its raster; nothing for a PNG read
+// row by row. A BMP holds none either: the row reader streams every kind the program reads, and a
+// kind it refuses fails before anything is held.
+uint64_t WholePictureBytesOfPng(const ByteSource& source) {
+    std::array<uint8_t, 29> head{};
     if (source.ReadAt(0, head) < head.size()) return 0;
     const auto be32 = [&](size_t at) {
         return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 |
                head[at + 3];
     };
-    const auto le32 = [&](size_t at) {
-        return static_cast<int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
-                                    uint32_t{head[at + 3]} << 24);
-    };
     if (head[0] == 0x89 && head[1] == 'P' && std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
         return head[28] == 1 ? 4 * be32(16) * be32(20) : 0;
-    if (head[0] == 'B' && head[1] == 'M' && le32(14) >= 40 && !BmpRowReader::TakesHeadersOf(source)) {
-        const int64_t width = le32(18), height = le32(22);
-        if (width <= 0 || height == 0) return 0;
-        return 8 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height < 0 ? -height : height);
-    }
     return 0;
 }
 
@@ -85,7 +75,7 @@ SourceEstimate EstimateSource(const std::string& sourcePath) {
     try {
         const FileByteSource source(path);
         frame = FindJpegFrame(source);
-        if (!frame) wholePictureBytes = WholePictureBytesOfPngOrBmp(source);
+        if (!frame) wholePictureBytes = WholePictureBytesOfPng(source);
     } catch (const std::exception&) {
         return {bytes * 20, 0};
     }

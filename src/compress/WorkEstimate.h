@@ -16,9 +16,8 @@ namespace velquo {
 struct SourceEstimate {
     uint64_t Work = 0;
     // The memory its decoder holds for the whole picture: every coefficient of a progressive JPEG,
-    // the raster of an interlaced PNG, a BMP's picture when Qt's reader decodes it, a HEIF's or
-    // WebP's decoded picture, a TIFF's band of rows; nothing for pictures whose rows stream
-    // (sequential JPEG, other PNGs, the BMPs our row reader takes).
+    // the raster of an interlaced PNG, a HEIF's or WebP's decoded picture, a TIFF's band of rows;
+    // nothing for pictures whose rows stream (sequential JPEG, other PNGs, BMPs).
     uint64_t WholePictureBytes = 0;
 };
 

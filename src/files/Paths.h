@@ -7,6 +7,8 @@
 
 namespace velquo {
 
+// Neither throws: on Windows, bytes that are not UTF-8 and lone UTF-16 surrogates become U+FFFD
+// (Paths_posix.cpp, Paths_windows.cpp).
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 

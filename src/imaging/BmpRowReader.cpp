@@ -140,9 +140,8 @@ BmpLayout ReadLayout(std::span<const uint8_t> head, uint64_t fileSize) {
     layout.DataOffset = static_cast<uint32_t>(LittleEndian32(head, 10));
     // Qt's reader fails a file that ends before its pixels begin, and reads pixels from where it
     // stands when their offset points back into the headers.
-    if (pixelsAfter > head.size() || pixelsAfter >= fileSize || layout.DataOffset < pixelsAfter ||
-        layout.DataOffset > fileSize)
-        return layout;
+    if (pixelsAfter > head.size() || pixelsAfter >= fileSize || layout.DataOffset > fileSize) return layout;
+    layout.DataOffset = std::max<uint64_t>(layout.DataOffset, pixelsAfter);
     layout.Valid = true;
     return layout;
 }
@@ -185,7 +184,7 @@ bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteS
         CheckRasterBudget(layout.Width, layout.Height);
         CheckRunLengthsCanHold(layout, source.Size());
     } catch (const ImagingError&) {
-        return false;  // Qt's reader is refused the same way
+        return false;  // refused, as by Qt's reader
     }
     return codes.Scan(source, layout.DataOffset, static_cast<int>(layout.Width),
                       static_cast<int>(layout.Height), layout.BitsPerPixel);
@@ -193,13 +192,13 @@ bool Handled(const BmpLayout& layout, std::span<const uint8_t> head, const ByteS
 
 }  // namespace
 
-// A BMP's declared size, checked against our budget before Qt sees it: Qt refuses absurd sizes
-// too, but without telling why; then whether the file holds what it declares.
+// A BMP's declared size, checked against our budget before anything is allocated for it, so that
+// the failure tells why; then whether the file holds what it declares.
 void CheckDeclaredBmpSize(std::span<const uint8_t> head, uint64_t fileSize) {
     if (head.size() < 26) return;  // too short to hold a size; the reader will say so
     const int32_t headerSize = LittleEndian32(head, 14);
-    // An info header of no known layout (OS/2 1 and 2, Windows 3 to 5) is no BMP: Qt's reader
-    // would still make a picture of whatever its bytes say, at any cost.
+    // An info header of no known layout (OS/2 1 and 2, Windows 3 to 5) is no BMP, whatever
+    // picture its bytes might describe.
     const bool knownLayout = headerSize == Os2CoreHeader || (headerSize >= 16 && headerSize <= 64) ||
                              headerSize == Windows4Header || headerSize == Windows5Header;
     if (!knownLayout) throw ImagingError(Status::GenericError);
@@ -224,10 +223,6 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> bytes) {
     CheckDeclaredBmpSize(bytes, bytes.size());
 }
 
-bool BmpRowReader::TakesHeadersOf(const ByteSource& source) {
-    return ReadLayout(HeadOf(source), source.Size()).Valid;
-}
-
 bool BmpRowReader::Handles(const ByteSource& source) {
     const std::vector<uint8_t> head = HeadOf(source);
     BmpRunLengths codes;
@@ -241,7 +236,10 @@ bool BmpRowReader::Handles(std::span<const uint8_t> bytes) {
 std::unique_ptr<BmpRowReader> BmpRowReader::For(const ByteSource& source) {
     const std::vector<uint8_t> head = HeadOf(source);
     BmpRunLengths codes;
-    if (!Handled(ReadLayout(head, source.Size()), head, source, codes)) return nullptr;
+    if (!Handled(ReadLayout(head, source.Size()), head, source, codes)) {
+        CheckDeclaredBmpSize(head, source.Size());  // a size beyond the budgets says so
+        throw ImagingError(Status::GenericError);
+    }
     return std::unique_ptr<BmpRowReader>(new BmpRowReader(source, head, std::move(codes)));
 }
 

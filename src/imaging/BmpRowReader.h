@@ -1,12 +1,13 @@
 #pragma once
 // A BMP read row by row from its source, so neither the file nor a raster of the whole picture
 // is held: bottom-up files (the usual kind) are read from their last stored row up, one stored row
-// at a time. Covers the kinds Qt's reader takes: 1-, 4-, 8-bit palette, 16-, 24- and 32-bit
-// colour, plain or by bit fields, with the OS/2 (12 or 64 bytes) or Windows (40, 108 or 124 bytes)
-// info header, and run-length coded 4- and 8-bit ones (BmpRunLengths) but for codes Qt's reader
-// would spread over other rows; those and the rest (embedded JPEG or PNG) are Qt's reader's, whole.
-// Rows come out as 0xAARRGGBB words, the pixels Qt's reader gives, alpha included: a channel of n
-// bits is scaled by 256 / 2^n (5 bits: 0..31 to 0..248), as Qt does, not stretched to 255.
+// at a time. Covers the kinds Qt's reader takes, pixel for pixel as it gives them (the reader the
+// program used before, and the tests' oracle): 1-, 4-, 8-bit palette, 16-, 24- and 32-bit colour,
+// plain or by bit fields, with the OS/2 (12 or 64 bytes) or Windows (40, 108 or 124 bytes) info
+// header, and run-length coded 4- and 8-bit ones (BmpRunLengths). The rest (embedded JPEG or PNG,
+// other headers, codes cut short) fail with GenericError, as most of them did in Qt's reader.
+// Rows come out as 0xAARRGGBB words, alpha included: a channel of n bits is scaled by 256 / 2^n
+// (5 bits: 0..31 to 0..248), as Qt does, not stretched to 255.
 
 #include <cstdint>
 #include <memory>
@@ -33,18 +34,13 @@ inline constexpr int64_t SmallBmpPixels = int64_t{4} << 20;
 
 class BmpRowReader {
 public:
-    // Whether the source's headers are of a kind this reader takes, from them alone: run-length
-    // codes are not scanned (the few whose runs spill into other rows are left to Qt's reader
-    // after all). Cheap enough for estimating a batch's work.
-    static bool TakesHeadersOf(const ByteSource& source);
-
     // Whether the source is a BMP this reader handles.
     static bool Handles(const ByteSource& source);
     static bool Handles(std::span<const uint8_t> bytes);
 
-    // The reader for source, which must outlive it, or none when it does not handle source: the
-    // question and the reader from one look at the file, its run-length codes scanned once.
-    // Throws as the constructor does.
+    // The reader for source, which must outlive it: the question and the reader from one look at
+    // the file, its run-length codes scanned once. ImagingError as CheckDeclaredBmpSize gives, else
+    // GenericError, for a file it does not handle; otherwise throws as the constructor does.
     static std::unique_ptr<BmpRowReader> For(const ByteSource& source);
 
     // source must outlive the reader and be Handles(); checked as CheckDeclaredBmpSize does.

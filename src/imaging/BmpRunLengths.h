@@ -3,8 +3,9 @@
 // decodes them but one stored row at a time: a first pass over the codes notes where each row's
 // codes begin (and at which column, after a jump), so that rows can be decoded in any order,
 // bottom-up files from their last stored row. Codes whose effect Qt's reader spreads over other
-// rows (a run past a row's stored bytes) or leaves undefined (codes cut short) are refused, for
-// Qt's reader to decode whole.
+// rows (a run past a row's stored bytes, written on through the rows below it in one buffer) are
+// decoded whole instead, into such a buffer, and the rows taken from it. Codes cut short, whose
+// pixels Qt's reader takes from whatever its memory held, are refused.
 
 #include <cstdint>
 #include <span>
@@ -32,9 +33,14 @@ private:
         int32_t X = 0;             // the column it starts at
     };
 
+    // Decodes the codes whole into whole_; false when they are cut short.
+    bool DecodeWhole(const ByteSource& source, uint64_t dataOffset);
+
     int width_ = 0, height_ = 0;
     unsigned bitsPerPixel_ = 8;
     std::vector<RowStart> rows_;
+    // Of codes that spread over rows: every index, top row first, (width + 3) & ~3 to a row.
+    std::vector<uint8_t> whole_;
 };
 
 }  // namespace velquo

@@ -12,17 +12,15 @@
 namespace velquo {
 
 Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
-    switch (const ImageFormat format = SniffImageFormat(bytes)) {
+    switch (SniffImageFormat(bytes)) {
         case ImageFormat::Jpeg: return DecodeJpeg(bytes, notes);
         case ImageFormat::Png: return DecodePng(bytes);
         case ImageFormat::Bmp: {
             const MemoryByteSource source(bytes);
-            if (const auto reader = BmpRowReader::For(source)) {
-                Raster raster = ReadWholeRaster(*reader);
-                if (notes && reader->Damaged()) notes->Damaged = true;
-                return raster;
-            }
-            return DecodeWithQt(bytes, format, notes);
+            const auto reader = BmpRowReader::For(source);
+            Raster raster = ReadWholeRaster(*reader);
+            if (notes && reader->Damaged()) notes->Damaged = true;
+            return raster;
         }
         case ImageFormat::Heif: {
             HeifRowReader reader(bytes);

@@ -1,11 +1,11 @@
 #pragma once
 // Decoding of source pictures. The format is told by the first bytes, never by the file name.
 // JPEG goes through jpeglib, PNG through libpng, BMP through our own row reader (all three also
-// row by row: JpegRowReader, PngRowReader, BmpRowReader), the BMPs it leaves through Qt's; HEIF and
-// AVIF through libheif (HeifRowReader), WebP through libwebp (WebpRowReader), TIFF through libtiff
-// (TiffRowReader). No colour management and no turning by an EXIF orientation tag: the pixels come
-// out as stored, except that the rotation and mirroring a HEIF container or a TIFF header itself
-// declares are applied, as every reader of those formats applies them.
+// row by row: JpegRowReader, PngRowReader, BmpRowReader); HEIF and AVIF through libheif
+// (HeifRowReader), WebP through libwebp (WebpRowReader), TIFF through libtiff (TiffRowReader). No
+// colour management and no turning by an EXIF orientation tag: the pixels come out as stored,
+// except that the rotation and mirroring a HEIF container or a TIFF header itself declares are
+// applied, as every reader of those formats applies them.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,12 +41,5 @@ Raster LoadImageFile(const std::filesystem::path& path, DecodeNotes* notes = nul
 Raster DecodeJpeg(std::span<const uint8_t> bytes, DecodeNotes* notes = nullptr);
 Raster DecodePng(std::span<const uint8_t> bytes);
 Raster DecodeBmp(std::span<const uint8_t> bytes);  // one BmpRowReader handles
-Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNotes* notes = nullptr);
-
-// Loads Qt's image reader plugins on the calling thread: call it on the main thread before any
-// worker decodes through Qt. Plugins a worker loaded first belong to that worker's thread, which is
-// gone when they are destroyed at exit, and their teardown then touches freed memory (the process
-// could abort as it ends).
-void LoadQtImageReaders();
 
 }  // namespace velquo

@@ -1,28 +1,12 @@
 #include "report/GbkText.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <stdexcept>
+
+#include "report/GbkEncoder.h"
 
 namespace velquo {
 
 namespace {
-
-class Converter {
-public:
-    Converter() : cd_(iconv_open("GBK", "UTF-8")) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK converter on this system");
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    iconv_t Handle() const { return cd_; }
-
-private:
-    iconv_t cd_;
-};
 
 // Length of the UTF-8 sequence at text[0] and its code point, or 0 when it is not a valid one.
 size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
@@ -58,27 +42,24 @@ std::string CharacterReference(char32_t codePoint) {
 }  // namespace
 
 std::string GbkForHtml(std::string_view utf8) {
-    const Converter converter;
+    GbkEncoder encoder;
     std::string out;
     out.reserve(utf8.size());
-    char buffer[4096];
     while (!utf8.empty()) {
-        char* in = const_cast<char*>(utf8.data());
-        size_t inLeft = utf8.size();
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t result = iconv(converter.Handle(), &in, &inLeft, &outPtr, &outLeft);
-        const int error = errno;
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        utf8.remove_prefix(utf8.size() - inLeft);
-        if (result != static_cast<size_t>(-1)) break;
-        if (error == E2BIG) continue;
-        // EILSEQ or EINVAL: a character GBK lacks, or bytes that are no UTF-8 character.
+        if (static_cast<uint8_t>(utf8[0]) < 0x80) {  // ASCII, the same in GBK
+            out += utf8[0];
+            utf8.remove_prefix(1);
+            continue;
+        }
         char32_t codePoint = 0;
         const size_t length = DecodeUtf8(utf8, codePoint);
-        out += CharacterReference(length == 0 ? U'\uFFFD' : codePoint);
-        utf8.remove_prefix(length == 0 ? 1 : length);
-        iconv(converter.Handle(), nullptr, nullptr, nullptr, nullptr);
+        if (length == 0) {  // bytes that are no UTF-8 character
+            out += CharacterReference(U'\uFFFD');
+            utf8.remove_prefix(1);
+            continue;
+        }
+        if (!encoder.Append(codePoint, out)) out += CharacterReference(codePoint);
+        utf8.remove_prefix(length);
     }
     return out;
 }

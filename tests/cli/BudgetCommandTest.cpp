@@ -77,8 +77,7 @@ TEST(VelquoMaxSize, EveryOutputFitsAndTheResultsSayHow) {
     VELQUO_REQUIRE_PROGRAM("djpeg");
     for (const auto& entry : fs::directory_iterator(out)) {
         if (entry.path().extension() != ".jpg") continue;
-        const auto decoded =
-            test::RunProgram({"djpeg", "-outfile", (dir / "x.ppm").string(), entry.path().string()});
+        const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(entry.path()));
         EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
     }
 }

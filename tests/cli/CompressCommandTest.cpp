@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 #include "support/HostilePictures.h"
 
@@ -14,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(VelquoCompressReport, AFolderOfSevenPictures) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     const fs::path in = dir / "in";
     fs::create_directories(in / "sub");
@@ -35,11 +36,13 @@ TEST(VelquoCompressReport, AFolderOfSevenPictures) {
 }
 
 TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     test::WriteTestJpeg(dir / "good.jpg", 32, 32);
     test::WriteBytes(dir / "broken.jpg", {'n', 'o'});
-    const fs::path out = dir / "a&b<c>";
+    // Characters the report must escape; Windows allows no "<" or ">" in a name.
+    const bool anyBytes = test::NamesAreBytes();
+    const fs::path out = dir / (anyBytes ? "a&b<c>" : "a&b");
 
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "good.jpg").string(),
                                       (dir / "broken.jpg").string(), (dir / "missing.jpg").string()});
@@ -60,7 +63,8 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
                     (dir / "missing.jpg").string() + "　找不到文件 (FileNotFound)<br/>\r\n"),
         std::string::npos)
         << report;
-    EXPECT_NE(report.find("已保存到 " + (dir / "a&amp;b&lt;c&gt;").string() + " 【"), std::string::npos)
+    EXPECT_NE(report.find("已保存到 " + (dir / (anyBytes ? "a&amp;b&lt;c&gt;" : "a&amp;b")).string() + " 【"),
+              std::string::npos)
         << report;
 }
 
@@ -68,7 +72,7 @@ TEST(VelquoCompressReport, FailuresAreNamedAndCounted) {
 // and the report names it; it counts as written. So for every command, whichever reader took the
 // rows: a JPEG's, a BMP's.
 TEST(VelquoCompressReport, ADamagedSourceIsWrittenWithAWarning) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     test::WriteTestJpeg(dir / "cut.jpg", 64, 64);
     std::vector<uint8_t> jpeg = test::ReadBytes(dir / "cut.jpg");
@@ -114,16 +118,16 @@ TEST(VelquoCompressReport, NoOutputOverwritesAnotherOrASource) {
     test::WriteTestJpeg(dir / "one" / "a.jpg", 32, 32);
     test::WriteTestJpeg(dir / "two" / "a.jpg", 40, 40);
     test::WriteTestJpeg(dir / "two" / "b.jpg", 32, 32);
-    test::WriteTestJpeg(dir / "two" / "b_Velquo压缩.jpg", 48, 48);
-    const std::vector<uint8_t> before = test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg");
+    test::WriteTestJpeg(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg"), 48, 48);
+    const std::vector<uint8_t> before = test::ReadBytes(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg"));
 
     const auto run =
         test::RunVelquo({"compress", "--out", (dir / "two").string(), (dir / "one" / "a.jpg").string(),
                          (dir / "two" / "a.jpg").string(), (dir / "two" / "b.jpg").string(),
-                         (dir / "two" / "b_Velquo压缩.jpg").string()});
+                         (dir / "two" / PathFromUtf8("b_Velquo压缩.jpg")).string()});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_NE(run.Errors.find("compressed 4 of 4 pictures"), std::string::npos) << run.Errors;
-    EXPECT_EQ(test::ReadBytes(dir / "two" / "b_Velquo压缩.jpg"), before);
+    EXPECT_EQ(test::ReadBytes(dir / "two" / PathFromUtf8("b_Velquo压缩.jpg")), before);
     EXPECT_EQ(test::FileNames(dir / "two"),
               (std::set<std::string>{"a.jpg", "b.jpg", "b_Velquo压缩.jpg", "图片说明.html",
                                      "a_Velquo压缩.jpg", "a_Velquo压缩 (2).jpg", "b_Velquo压缩 (2).jpg",
@@ -132,7 +136,7 @@ TEST(VelquoCompressReport, NoOutputOverwritesAnotherOrASource) {
 
 TEST(VelquoCompressReport, MarkerTextsInPathsLoseNoPicture) {
     test::TempDir dir;
-    const fs::path marked = dir / "压缩完毕 velquo.example";
+    const fs::path marked = dir / PathFromUtf8("压缩完毕 velquo.example");
     fs::create_directory(marked);
     test::WriteTestJpeg(marked / "a.jpg", 32, 32);
     test::WriteTestJpeg(dir / "b.jpg", 32, 32);
@@ -149,12 +153,12 @@ TEST(VelquoCompressReport, AReportThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
     test::WriteTestJpeg(dir / "a.jpg", 32, 32);
     const fs::path out = dir / "out";
-    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(out / PathFromUtf8("图片说明.html"));  // a folder in the report's place
 
     const auto run = test::RunVelquo({"compress", "--out", out.string(), (dir / "a.jpg").string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
-    EXPECT_TRUE(fs::exists(out / "a_Velquo压缩.jpg"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("a_Velquo压缩.jpg")));
 }
 
 TEST(VelquoCompressReport, NothingToCompress) {

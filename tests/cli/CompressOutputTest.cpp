@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -30,7 +31,7 @@ std::vector<uint8_t> CjpegOf(const std::vector<uint8_t>& ppm, int quality) {
 std::set<std::string> PicturesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".jpg") names.insert(entry.path().filename().string());
+        if (entry.path().extension() == ".jpg") names.insert(Utf8FromPath(entry.path().filename()));
     return names;
 }
 
@@ -53,13 +54,13 @@ TEST(VelquoCompress, AtFullSizeAJpegIsDjpegThenCjpeg) {
                 test::RunVelquo({"compress", "--percent", "100", "--quality", std::to_string(quality),
                                  "--out", dir.Path().string(), source.string()});
             ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-            const auto decoded = test::RunProgram({"djpeg", "-pnm", source.string()});
+            const auto decoded = test::RunProgram({"djpeg", "-pnm"}, test::ReadBytes(source));
             ASSERT_EQ(decoded.ExitCode, 0);
             std::vector<uint8_t> pnm = Bytes(decoded.Output);
             if (pnm[1] == '5') pnm = test::ToPpm(test::FromPnm(pnm));  // grey comes in as RGB
             const std::string stem = source.stem().string();
             const std::string extension = source.extension() == ".jpeg" ? ".jpeg" : ".jpg";
-            EXPECT_EQ(test::ReadBytes(dir / (stem + Suffix + extension)), CjpegOf(pnm, quality))
+            EXPECT_EQ(test::ReadBytes(dir / PathFromUtf8(stem + Suffix + extension)), CjpegOf(pnm, quality))
                 << "q" << quality;
         }
     }
@@ -78,7 +79,8 @@ TEST(VelquoCompress, AtFullSizeAPngIsItsPixelsThroughCjpeg) {
         {test::PythonWithPillow(),
          (fs::path(VELQUO_SOURCE_DIR) / "tests/support/pillow_over_white.py").string(), source.string()});
     ASSERT_EQ(pixels.ExitCode, 0);
-    EXPECT_EQ(test::ReadBytes(dir / ("basn2c08" + Suffix + ".jpg")), CjpegOf(Bytes(pixels.Output), 1));
+    EXPECT_EQ(test::ReadBytes(dir / PathFromUtf8("basn2c08" + Suffix + ".jpg")),
+              CjpegOf(Bytes(pixels.Output), 1));
 }
 
 TEST(VelquoCompress, FoldersAreExpandedAndFailuresNamed) {

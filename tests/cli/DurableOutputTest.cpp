@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 #include "support/HostilePictures.h"
 #include "support/TestSupport.h"
@@ -16,18 +17,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A source whose output name ("<stem>_Velquo压缩.jpg") is exactly 255 bytes, the most a name may
-// have here: the temporary file beside it must not need a longer one.
+// A source whose output name ("<stem>_Velquo压缩.jpg") is exactly 255 long, the most a name may
+// have (bytes on POSIX systems, UTF-16 units on Windows): the temporary file beside it must not
+// need a longer one.
 TEST(VelquoOutput, AnOutputNameOfTheLongestAllowedLengthIsWritten) {
     test::TempDir dir;
     const std::string suffix = "_Velquo压缩.jpg";
-    const std::string stem(255 - suffix.size(), 'n');
+    const auto lengthOf = [](const std::string& name) { return PathFromUtf8(name).native().size(); };
+    const std::string stem(255 - lengthOf(suffix), 'n');
+    // Wine keeps Windows names on the host's file system, whose 255 are bytes: the name's 259 UTF-8
+    // bytes do not fit there, whoever writes it.
+    test::WriteBytes(dir / PathFromUtf8(stem + suffix), {1});
+    if (!fs::exists(dir / PathFromUtf8(stem + suffix)))
+        GTEST_SKIP() << "the file system here holds no name of 255 UTF-16 units in " << (stem + suffix).size()
+                     << " UTF-8 bytes (wine on a file system that counts bytes)";
+    fs::remove(dir / PathFromUtf8(stem + suffix));
     test::WriteTestJpeg(dir / (stem + ".jpg"), 64, 48);
-    const auto run =
-        test::RunVelquo({"compress", "--out", (dir / "out").string(), (dir / (stem + ".jpg")).string()});
+    const auto run = test::RunVelquo(
+        {"compress", "--out", Utf8FromPath(dir / "out"), Utf8FromPath(dir / (stem + ".jpg"))});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    ASSERT_EQ((stem + suffix).size(), 255u);
-    EXPECT_TRUE(fs::exists(dir / "out" / (stem + suffix)));
+    ASSERT_EQ(lengthOf(stem + suffix), 255u);
+    EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8(stem + suffix)));
 }
 
 // Every rename (pictures and report alike) follows a sync of the file in the same thread, and is

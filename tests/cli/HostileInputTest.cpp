@@ -4,13 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -108,7 +101,7 @@ class TestMount {
 public:
     // Mounts a tmpfs with options at folder; false when this process may not mount.
     bool Mount(const fs::path& folder, const std::string& options) {
-        if (geteuid() != 0 || !test::HaveProgram("mount")) return false;
+        if (!test::RunningAsRoot() || !test::HaveProgram("mount")) return false;
         const auto run = test::RunProgram({"mount", "-t", "tmpfs", "-o", options, "tmpfs", folder.string()});
         if (run.ExitCode == 0) folder_ = folder;
         return run.ExitCode == 0;
@@ -227,7 +220,8 @@ public:
     // False when neither is possible here.
     bool Make(const fs::path& folder) {
         fs::create_directory(folder);
-        if (geteuid() == 0) return mount_.Mount(folder, "ro,size=1m");
+        if (test::RunningAsRoot()) return mount_.Mount(folder, "ro,size=1m");
+        if (!test::PermissionBitsHold()) return false;
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         folder_ = folder;
         return true;

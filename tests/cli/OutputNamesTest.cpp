@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -32,23 +33,21 @@ std::string Named(std::string name, const Command& command) {
 
 // The width of a JPEG as djpeg reads it, or -1.
 int WidthOf(const fs::path& path) {
-    const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/stdout", path.string()});
+    const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(path));
     int width = -1, height = -1;
     if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
         return -1;
     return width;
 }
 
-std::set<std::string> FilesUnder(const fs::path& folder) {
-    std::set<std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
-    return files;
+// path below folder as UTF-8 text with "/" between its parts, on every system.
+std::string RelativeText(const fs::path& path, const fs::path& folder) {
+    const std::u8string text = fs::relative(path, folder).generic_u8string();
+    return std::string(text.begin(), text.end());
 }
 
 fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return PathFromUtf8(utf8);
 }
 
 // Each case names its pictures (a path and a width), files already in --out (an earlier run's
@@ -77,28 +76,28 @@ void RunCase(const Command& command, const Case& c) {
     for (const auto& [name, text] : c.before)
         test::WriteBytes(out / PathOf(Named(name, command)), std::vector<uint8_t>(text.begin(), text.end()));
     std::map<std::string, std::vector<uint8_t>> there;
-    for (const std::string& name : FilesUnder(out)) there[name] = test::ReadBytes(out / name);
+    for (const std::string& name : test::FilesUnder(out)) there[name] = test::ReadBytes(out / PathOf(name));
 
-    std::vector<std::string> args = {command.Name, "--jobs", "2", "--no-report", "--out", out.string()};
-    if (command.Name == "watermark") args.insert(args.end(), {"--mark", (dir / "mark.jpg").string()});
+    std::vector<std::string> args = {command.Name, "--jobs", "2", "--no-report", "--out", Utf8FromPath(out)};
+    if (command.Name == "watermark") args.insert(args.end(), {"--mark", Utf8FromPath(dir / "mark.jpg")});
     args.insert(args.end(), c.options.begin(), c.options.end());
-    for (const std::string& path : c.paths) args.push_back((dir / PathOf(Named(path, command))).string());
+    for (const std::string& path : c.paths) args.push_back(Utf8FromPath(dir / PathOf(Named(path, command))));
     const auto run = test::RunVelquo(args);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
 
     std::map<std::string, std::string> found;
-    for (const std::string& name : FilesUnder(out)) {
+    for (const std::string& name : test::FilesUnder(out)) {
         const auto was = there.find(name);
-        if (was != there.end() && test::ReadBytes(out / name) == was->second) {
+        if (was != there.end() && test::ReadBytes(out / PathOf(name)) == was->second) {
             found[name] = "kept";
             continue;
         }
-        const int width = WidthOf(out / name);
+        const int width = WidthOf(out / PathOf(name));
         found[name] = width > 0 ? "w" + std::to_string(width * 100 / command.Percent) : "not a picture";
     }
     for (const auto& entry : fs::recursive_directory_iterator(out))
         if (entry.is_directory() && fs::is_empty(entry.path()))
-            found[fs::relative(entry.path(), out).string() + "/"] = "an empty folder";
+            found[RelativeText(entry.path(), out) + "/"] = "an empty folder";
     std::map<std::string, std::string> expected;
     for (const auto& [name, what] : c.after) expected[Named(name, command)] = what;
     EXPECT_EQ(found, expected) << run.Errors;
@@ -113,6 +112,7 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(VelquoOutputNames, FollowTheOrderGivenAndIgnoreLetterCase) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     const std::vector<Case> cases = {
         {"names follow the list, whichever picture ends first",
          {{"a/x.jpg", 400}, {"b/x.jpg", 40}, {"c/x.jpg", 60}},
@@ -137,6 +137,7 @@ TEST(VelquoOutputNames, FollowTheOrderGivenAndIgnoreLetterCase) {
 }
 
 TEST(VelquoOutputNames, SkipExistingLooksForEachPicturesOwnOutput) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     const std::vector<Case> cases = {
         {"only the second's output is there",
          {{"a/x.jpg", 40}, {"b/x.jpg", 60}},
@@ -162,6 +163,7 @@ TEST(VelquoOutputNames, SkipExistingLooksForEachPicturesOwnOutput) {
 
 // A source in --out keeps its bytes in every kind of run, done in it or skipped.
 TEST(VelquoOutputNames, SourcesInsideTheOutputFolderAreNeverReplaced) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     const std::vector<Case> cases = {
         {"plain",
          {{"a/x.jpg", 40}, {"b/x.jpg", 60}, {"out/x{} (2).jpg", 100}},
@@ -188,6 +190,7 @@ TEST(VelquoOutputNames, SourcesInsideTheOutputFolderAreNeverReplaced) {
 // A file named twice (in a folder and again by itself, under another spelling, through a link) is
 // one picture, made once, where it was first met.
 TEST(VelquoOutputNames, AFileNamedTwiceIsOnePicture) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     const std::vector<Case> cases = {
         {"the same path twice", {{"in/x.jpg", 40}}, {}, {}, {"in/x.jpg", "in/x.jpg"}, {{"x{}.jpg", "w40"}}},
         {"a folder and then a file in it, under another spelling",

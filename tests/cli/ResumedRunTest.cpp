@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -27,29 +25,23 @@ struct Command {
 
 // The width of a JPEG as djpeg reads it, or -1.
 int WidthOf(const fs::path& path) {
-    const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/stdout", path.string()});
+    const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(path));
     int width = -1, height = -1;
     if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
         return -1;
     return width;
 }
 
-struct Written {
-    ino_t Inode;
-    timespec Modified;
-};
-
-std::map<std::string, Written> FilesIn(const fs::path& folder) {
-    std::map<std::string, Written> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat info {};
-        if (stat(entry.path().c_str(), &info) == 0)
-            files[entry.path().filename().string()] = {info.st_ino, info.st_mtim};
-    }
+// Each file's identity (file number and modification time): a file written again has a new one.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = test::FileIdentity(entry.path());
     return files;
 }
 
 TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     VELQUO_REQUIRE_PROGRAM("djpeg");
     const Command commands[] = {{"compress", "_Velquo压缩", 50}, {"watermark", "_Velquo水印", 100}};
     for (const Command& command : commands) {
@@ -106,7 +98,7 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
         }
         fs::remove(gatePath);
         test::WriteTestJpeg(gatePath, 1200, 1000);
-        std::map<std::string, Written> done = FilesIn(out);
+        std::map<std::string, std::string> done = FilesIn(out);
         done.erase(inOut);
         EXPECT_GE(done.size(), 1u);
         for (const auto& [name, written] : done) {
@@ -121,7 +113,7 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
                                       " skipped"),
                   std::string::npos)
             << resumed.Errors;
-        std::map<std::string, Written> all = FilesIn(out);
+        std::map<std::string, std::string> all = FilesIn(out);
         EXPECT_EQ(test::ReadBytes(out / inOut), inOutBytes);
         all.erase(inOut);
         EXPECT_EQ(all.size(), total);
@@ -130,8 +122,8 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
             EXPECT_EQ(WidthOf(out / name), width * command.Percent / 100) << name;
             const auto before = done.find(name);
             if (before == done.end()) continue;
-            EXPECT_EQ(all[name].Inode, before->second.Inode) << name << " was written again";
-            EXPECT_EQ(all[name].Modified.tv_nsec, before->second.Modified.tv_nsec) << name;
+            EXPECT_FALSE(before->second.empty()) << name;
+            EXPECT_EQ(all[name], before->second) << name << " was written again";
         }
     }
 }

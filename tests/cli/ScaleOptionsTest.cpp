@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -23,14 +24,10 @@ std::vector<uint8_t> Bytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-std::set<std::string> FilesUnder(const fs::path& folder) {
-    std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
-    return files;
-}
+using test::FilesUnder;
 
 TEST(VelquoRecursive, MirrorsATreeWithEqualNamesInTwoFolders) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     test::TempDir dir;
     const fs::path in = dir / "in";
     fs::create_directories(in / "x");
@@ -46,8 +43,11 @@ TEST(VelquoRecursive, MirrorsATreeWithEqualNamesInTwoFolders) {
     const fs::path outside = dir / "outside";
     fs::create_directories(outside);
     test::WriteTestJpeg(outside / "far.jpg", 20, 20);
-    fs::create_directory_symlink(outside, in / "x" / "away");
-    fs::create_directory_symlink("..", in / "y" / "loop");
+    // Windows gives symbolic links only to administrators and to developer mode; the tree is
+    // mirrored there all the same.
+    std::error_code noLinks;
+    fs::create_directory_symlink(outside, in / "x" / "away", noLinks);
+    if (!noLinks) fs::create_directory_symlink("..", in / "y" / "loop", noLinks);
     const fs::path out = dir / "out";
 
     const auto run = test::RunVelquo({"compress", "--recursive", "--out", out.string(), in.string()});
@@ -56,31 +56,40 @@ TEST(VelquoRecursive, MirrorsATreeWithEqualNamesInTwoFolders) {
               (std::set<std::string>{"a" + Compressed, "x/a" + Compressed, "y/a" + Compressed,
                                      "y/z/b.BMP_Velquo压缩.jpeg", "图片说明.html"}));
     // Each output comes from the source in its own folder.
-    EXPECT_EQ(test::RunProgram({"djpeg", (out / "x" / ("a" + Compressed)).string()}).Output.substr(0, 9),
-              "P6\n25 15\n");
-    EXPECT_EQ(test::RunProgram({"djpeg", (out / "y" / ("a" + Compressed)).string()}).Output.substr(0, 9),
-              "P6\n30 15\n");
+    for (const auto& [folder, size] : {std::pair{"x", "25 15"}, std::pair{"y", "30 15"}}) {
+        const auto decoded =
+            test::RunProgram({"djpeg"}, test::ReadBytes(out / folder / PathFromUtf8("a" + Compressed)));
+        EXPECT_EQ(decoded.Output.substr(0, 9), std::string("P6\n") + size + "\n") << folder;
+    }
     EXPECT_NE(run.Errors.find("compressed 4 of 4 pictures"), std::string::npos) << run.Errors;
 
     // Without --recursive only the folder's own pictures are taken, as before.
     const auto flat = test::RunVelquo({"compress", "--out", (dir / "flat").string(), in.string()});
     ASSERT_EQ(flat.ExitCode, 0) << flat.Errors;
     EXPECT_EQ(FilesUnder(dir / "flat"), (std::set<std::string>{"a" + Compressed, "图片说明.html"}));
+    if (noLinks)
+        GTEST_SKIP() << "the tree is mirrored, but links in it are left unchecked: this system gives "
+                        "the test no symbolic link: "
+                     << noLinks.message();
 }
 
 TEST(VelquoFrom, StandardInputByLinesAndByNulBytes) {
     test::TempDir dir;
     const fs::path in = dir / "in";
     fs::create_directories(in);
-    const std::string latin1 = "caf\xe9";  // not valid UTF-8
-    const std::vector<std::string> names = {"plain", "with space", "年", latin1};
-    for (const std::string& name : names) test::WriteTestJpeg(in / (name + ".jpg"), 40, 30);
-    test::WriteTestJpeg(in / "line\nbreak.jpg", 40, 30);
+    std::vector<std::string> names = {"plain", "with space", "年"};
+    // A name that is not UTF-8, and one with a line break, which only a list split at NUL bytes
+    // can carry: where names are bytes.
+    const std::string latin1 = "caf\xe9", lineBreak = "line\nbreak";
+    if (test::NamesAreBytes()) names.push_back(latin1);
+    const auto pathOf = [&](const std::string& name) { return in / PathFromUtf8(name + ".jpg"); };
+    for (const std::string& name : names) test::WriteTestJpeg(pathOf(name), 40, 30);
+    if (test::NamesAreBytes()) test::WriteTestJpeg(pathOf(lineBreak), 40, 30);
 
     std::string lines, nulls;
-    for (const std::string& name : names) lines += (in / (name + ".jpg")).string() + "\n";
-    for (const std::string& name : names) nulls += (in / (name + ".jpg")).string() + '\0';
-    nulls += (in / "line\nbreak.jpg").string() + '\0';
+    for (const std::string& name : names) lines += Utf8FromPath(pathOf(name)) + "\n";
+    for (const std::string& name : names) nulls += Utf8FromPath(pathOf(name)) + '\0';
+    if (test::NamesAreBytes()) nulls += Utf8FromPath(pathOf(lineBreak)) + '\0';
 
     const auto byLines = test::RunProgram(
         {VELQUO_BINARY, "compress", "--from", "-", "--out", (dir / "lines").string()}, Bytes(lines + "\n"));
@@ -94,16 +103,20 @@ TEST(VelquoFrom, StandardInputByLinesAndByNulBytes) {
         Bytes(nulls));
     ASSERT_EQ(byNuls.ExitCode, 0) << byNuls.Errors;
     expected.erase("图片说明.html");
-    expected.insert("line\nbreak" + Compressed);
+    if (test::NamesAreBytes()) expected.insert(lineBreak + Compressed);
     EXPECT_EQ(test::FileNames(dir / "nuls"), expected);
 
     // A list in a file, beside a path given as an argument.
-    test::WriteBytes(dir / "list", Bytes((in / "plain.jpg").string() + "\n"));
-    const auto fromFile = test::RunVelquo({"compress", "--from", (dir / "list").string(), "--out",
-                                           (dir / "file").string(), (in / "年.jpg").string()});
+    test::WriteBytes(dir / "list", Bytes(Utf8FromPath(in / "plain.jpg") + "\n"));
+    const auto fromFile = test::RunVelquo({"compress", "--from", Utf8FromPath(dir / "list"), "--out",
+                                           Utf8FromPath(dir / "file"), Utf8FromPath(pathOf("年"))});
     ASSERT_EQ(fromFile.ExitCode, 0) << fromFile.Errors;
     EXPECT_EQ(test::FileNames(dir / "file"),
               (std::set<std::string>{"plain" + Compressed, "年" + Compressed, "图片说明.html"}));
+    if (!test::NamesAreBytes())
+        GTEST_SKIP()
+            << "names that are not UTF-8 or hold a line break are left unchecked: this system's file "
+               "names cannot be either";
 }
 
 // The results a program reads, parsed by Python's json module; paths come back as bytes.
@@ -152,13 +165,13 @@ TEST(VelquoSkipExisting, SkipsAndCountsWithoutRewriting) {
     test::WriteTestJpeg(dir / "b.jpg", 40, 30);
     const fs::path out = dir / "out";
     fs::create_directories(out);
-    test::WriteBytes(out / ("a" + Compressed), Bytes("kept as it is"));
+    test::WriteBytes(out / PathFromUtf8("a" + Compressed), Bytes("kept as it is"));
 
     const auto run = test::RunVelquo({"compress", "--skip-existing", "--out", out.string(),
                                       (dir / "a.jpg").string(), (dir / "b.jpg").string()});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-    EXPECT_EQ(test::ReadBytes(out / ("a" + Compressed)), Bytes("kept as it is"));
-    EXPECT_TRUE(fs::exists(out / ("b" + Compressed)));
+    EXPECT_EQ(test::ReadBytes(out / PathFromUtf8("a" + Compressed)), Bytes("kept as it is"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("b" + Compressed)));
     EXPECT_NE(run.Errors.find("compressed 1 of 2 pictures into " + out.string() + ", 1 skipped"),
               std::string::npos)
         << run.Errors;
@@ -166,7 +179,7 @@ TEST(VelquoSkipExisting, SkipsAndCountsWithoutRewriting) {
     // Without the option the output is replaced, as always.
     const auto plain = test::RunVelquo({"compress", "--out", out.string(), (dir / "a.jpg").string()});
     EXPECT_EQ(plain.ExitCode, 0) << plain.Errors;
-    EXPECT_NE(test::ReadBytes(out / ("a" + Compressed)), Bytes("kept as it is"));
+    EXPECT_NE(test::ReadBytes(out / PathFromUtf8("a" + Compressed)), Bytes("kept as it is"));
 }
 
 TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
@@ -190,15 +203,15 @@ TEST(VelquoWatermarkAtScale, PoolResultsSkipAndNoReport) {
     for (int i = 0; i < 6; ++i) expected.insert("w" + std::to_string(i) + "_Velquo水印.jpg");
     expected.insert("sub/w0_Velquo水印.jpg");
     EXPECT_EQ(FilesUnder(out), expected);
-    const auto bytesOfOne = test::ReadBytes(out / "w3_Velquo水印.jpg");
+    const auto bytesOfOne = test::ReadBytes(out / PathFromUtf8("w3_Velquo水印.jpg"));
 
-    fs::remove(out / "w3_Velquo水印.jpg");
+    fs::remove(out / PathFromUtf8("w3_Velquo水印.jpg"));
     auto resume = common;
     resume.insert(resume.end(), {"--skip-existing", "--jobs", "3", in.string()});
     const auto second = test::RunVelquo(resume);
     ASSERT_EQ(second.ExitCode, 0) << second.Errors;
     EXPECT_NE(second.Errors.find("watermarked 1 of 7 pictures"), std::string::npos) << second.Errors;
-    EXPECT_EQ(test::ReadBytes(out / "w3_Velquo水印.jpg"), bytesOfOne);
+    EXPECT_EQ(test::ReadBytes(out / PathFromUtf8("w3_Velquo水印.jpg")), bytesOfOne);
 
     std::ifstream lines(results);
     int written = 0, skipped = 0;
@@ -292,7 +305,10 @@ TEST(VelquoScaleUsage, NumbersOutsideTheirRangeAreUsageErrorsNamingIt) {
          {"0", "-1", "10000"},
          {"1", "64"}},
         {"compress", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "-2", "257"}, {"1", "256"}},
-        {"compress", "--min-quality", "--min-quality needs a whole number from 1 to 100", {"0", "101", "-3"},
+        {"compress",
+         "--min-quality",
+         "--min-quality needs a whole number from 1 to 100",
+         {"0", "101", "-3"},
          {"1", "100"}},
         {"watermark", "--jobs", "--jobs needs a whole number from 1 to 256", {"0", "300"}, {"1"}},
         {"watermark",

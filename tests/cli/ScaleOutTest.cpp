@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -91,7 +92,7 @@ TEST(VelquoScaleOut, JobsOneDefaultAndParallelChunksGiveTheSameBytes) {
     EXPECT_TRUE(FolderBytes(dir / "default") == expected);
     EXPECT_TRUE(FolderBytes(dir / "seven") == expected);
     EXPECT_TRUE(FolderBytes(dir / "parallel") == expected);
-    EXPECT_FALSE(fs::exists(dir / "parallel" / "图片说明.html"));  // --no-report
+    EXPECT_FALSE(fs::exists(dir / "parallel" / PathFromUtf8("图片说明.html")));  // --no-report
 
     // Five chunks, one results file each, every picture written once.
     int lines = 0, files = 0;
@@ -145,6 +146,7 @@ TEST(VelquoScaleOut, TheSameNamesCheckFindsPicturesThatWouldShareAnOutput) {
 }
 
 TEST(VelquoScaleOut, TheSlurmScriptIsValidShell) {
+    VELQUO_REQUIRE_PROGRAM("bash");
     const std::string script = Recipe("slurm");
     ASSERT_FALSE(script.empty());
     EXPECT_EQ(script.rfind("#!/bin/bash\n", 0), 0u);

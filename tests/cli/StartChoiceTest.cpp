@@ -6,6 +6,7 @@
 
 #include "VelquoBuild.h"
 #include "cli/StartChoice.h"
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -46,6 +47,7 @@ TEST(StartChoice, CommandWordsOptionsAndMistypedWordsGoToTheCommandLine) {
 }
 
 TEST(StartChoice, PathsOpenTheWindowAbsoluteAndWithoutATrailingSeparator) {
+    if (PathSeparator != '/') GTEST_SKIP() << "the cases are written in POSIX paths";
     test::TempDir dir;
     const fs::path root = fs::canonical(dir.Path());
     fs::create_directory(root / "photos");
@@ -69,6 +71,19 @@ TEST(StartChoice, PathsOpenTheWindowAbsoluteAndWithoutATrailingSeparator) {
     }
 }
 
+// Chinese and accented names, as "Open with" and a typed command give them: an existing folder with
+// no extension is still told to be a path, and both come back absolute, spelled as given.
+TEST(StartChoice, NamesInAnyScriptAreFoundAndKeptAsGiven) {
+    test::TempDir dir;
+    const fs::path root = fs::canonical(dir.Path());
+    fs::create_directory(root / PathFromUtf8("照片"));
+    InFolder here(root);
+    const std::string r = Utf8FromPath(root) + PathSeparator;
+    const StartChoice start = ChooseStart({"照片", "Été 测试图片.jpg"});
+    EXPECT_TRUE(start.Window);
+    EXPECT_EQ(start.OpenPaths, (std::vector<std::string>{r + "照片", r + "Été 测试图片.jpg"}));
+}
+
 TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
     EXPECT_TRUE(std::regex_match(VelquoVersion, std::regex(R"(\d+\.\d+(\.\d+)?)"))) << VelquoVersion;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -77,6 +92,16 @@ TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
         EXPECT_EQ(run.ExitCode, 0) << run.Errors;
         EXPECT_EQ(run.Output, std::string("velquo ") + VelquoVersion + "\n");
     }
+}
+
+// --verbose adds the program's licence and each library it is built with, version and licence.
+TEST(VelquoVersion, VerboseNamesTheLicenceAndTheLibraries) {
+    const auto run = test::RunVelquo({"--version", "--verbose"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Output.rfind(std::string("velquo ") + VelquoVersion + "\n", 0), 0u) << run.Output;
+    for (const char* line : {"License: GPL-3.0-or-later", "libjpeg-turbo   2.", "libpng          1.6.",
+                             "Little CMS      2.", "zlib            1.", "LGPL-3.0-only"})
+        EXPECT_NE(run.Output.find(line), std::string::npos) << line << " in\n" << run.Output;
 }
 
 TEST(VelquoHelp, EachCommandNamesItsOptionsOnStandardOutput) {

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <filesystem>
 #include <map>
 
+#include "cli/StopSignals.h"
+#include "files/Paths.h"
+#include "imaging/DecodeNotes.h"
+#include "imaging/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/MeasuredRun.h"
 
@@ -32,18 +33,10 @@ fs::path MakeWork(const test::TempDir& dir, int count) {
     return in;
 }
 
-struct Identity {
-    ino_t Inode;
-    timespec Modified;
-};
-
-std::map<std::string, Identity> Outputs(const fs::path& out) {
-    std::map<std::string, Identity> outputs;
-    for (const auto& entry : fs::directory_iterator(out)) {
-        struct stat info {};
-        if (stat(entry.path().c_str(), &info) == 0)
-            outputs[entry.path().filename().string()] = {info.st_ino, info.st_mtim};
-    }
+std::map<std::string, std::string> Outputs(const fs::path& out) {
+    std::map<std::string, std::string> outputs;
+    for (const auto& entry : fs::directory_iterator(out))
+        outputs[entry.path().filename().string()] = test::FileIdentity(entry.path());
     return outputs;
 }
 
@@ -52,13 +45,22 @@ std::string StopNotice(const char* signal) {
     return std::string("velquo: ") + signal + ": no picture starts any more";
 }
 
-// Whatever output is there is whole.
+// Whatever output is there is whole: djpeg reads it without a warning, or, where there is no
+// djpeg to run, the program's own decoder finds nothing missing.
 void ExpectWholeOutputs(const fs::path& out) {
     if (!fs::exists(out)) return;
+    const bool haveDjpeg = test::HaveProgram("djpeg");
     for (const auto& entry : fs::directory_iterator(out)) {
         if (entry.path().extension() != ".jpg") continue;
-        const auto decoded = test::RunProgram({"djpeg", "-outfile", "/dev/null", entry.path().string()});
-        EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
+        if (haveDjpeg) {
+            const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(entry.path()));
+            EXPECT_EQ(decoded.ExitCode, 0) << entry.path() << decoded.Errors;
+        } else {
+            DecodeNotes notes;
+            EXPECT_EQ(test::StatusOf([&] { LoadImageFile(entry.path(), &notes); }), Status::Ok)
+                << entry.path();
+            EXPECT_FALSE(notes.Damaged) << entry.path();
+        }
     }
 }
 
@@ -66,11 +68,12 @@ void ExpectWholeOutputs(const fs::path& out) {
 // arguments writes exactly the rest. The named pipe, processed last (it has no size to rank by),
 // keeps the run from ending before the signal is taken; it is a picture the resumed run finds.
 TEST(VelquoStopSignals, ASignalThenSkipExistingCompletesTheRun) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     const struct {
         int signal;
         const char* name;
         int exitCode;
-    } cases[] = {{SIGTERM, "SIGTERM", 143}, {SIGHUP, "SIGHUP", 129}};
+    } cases[] = {{SIGTERM, "SIGTERM", 143}, {HangUpSignal, "SIGHUP", 129}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
@@ -92,7 +95,8 @@ TEST(VelquoStopSignals, ASignalThenSkipExistingCompletesTheRun) {
             EXPECT_EQ(run.Wait(), c.exitCode) << run.Errors();
             const auto done = Outputs(out);
             EXPECT_EQ(test::TemporaryFilesUnder(out), std::vector<std::string>{});
-            EXPECT_FALSE(fs::exists(out / "图片说明.html"));  // the report describes finished runs only
+            // The report describes finished runs only.
+            EXPECT_FALSE(fs::exists(out / PathFromUtf8("图片说明.html")));
             ASSERT_GE(done.size(), 2u);
             ASSERT_LT(done.size(), static_cast<size_t>(total));
             EXPECT_NE(run.Errors().find(std::string("stopped by ") + c.name + "; compressed " +
@@ -109,10 +113,8 @@ TEST(VelquoStopSignals, ASignalThenSkipExistingCompletesTheRun) {
             const auto all = Outputs(out);
             EXPECT_EQ(all.size(), static_cast<size_t>(total) + 1);  // and the report
             for (const auto& [name, before] : done) {
-                const Identity& after = all.at(name);
-                EXPECT_EQ(after.Inode, before.Inode) << name << " was written again";
-                EXPECT_EQ(after.Modified.tv_sec, before.Modified.tv_sec) << name;
-                EXPECT_EQ(after.Modified.tv_nsec, before.Modified.tv_nsec) << name;
+                EXPECT_FALSE(before.empty()) << name;
+                EXPECT_EQ(all.at(name), before) << name << " was written again";
             }
         }
     }
@@ -122,12 +124,14 @@ TEST(VelquoStopSignals, ASignalThenSkipExistingCompletesTheRun) {
 // file. Two pictures at two jobs start together; once the first is written the other, a named
 // pipe, is at work and stays so, and the second signal is sent only once the first was taken.
 TEST(VelquoStopSignals, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     const struct {
         int first, second;
         const char* firstName;
         const char* secondName;
         int exitCode;
-    } cases[] = {{SIGINT, SIGINT, "SIGINT", "SIGINT", 130}, {SIGHUP, SIGTERM, "SIGHUP", "SIGTERM", 143}};
+    } cases[] = {{SIGINT, SIGINT, "SIGINT", "SIGINT", 130},
+                 {HangUpSignal, SIGTERM, "SIGHUP", "SIGTERM", 143}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.firstName) + " then " + c.secondName);
         test::TempDir dir;
@@ -155,6 +159,7 @@ TEST(VelquoStopSignals, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
 }
 
 TEST(VelquoStopSignals, WatermarkStopsTheSameWay) {
+    VELQUO_REQUIRE_STOP_REQUESTS();
     test::TempDir dir;
     const fs::path in = MakeWork(dir, 12);
     test::WriteTestJpeg(dir / "mark.jpg", 32, 32);
@@ -190,16 +195,14 @@ TEST(VelquoStopSignals, AStandardErrorWhoseReaderHasGoneStopsTheRun) {
             command, "--jobs",     "1",        "--results", (dir / "results.jsonl").string(),
             "--out", out.string(), in.string()};
         if (command == "watermark") args.insert(args.begin() + 1, {"--mark", (dir / "mark.jpg").string()});
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        close(ends[0]);  // the reader is gone before the first line
-        test::VelquoProcess run(args, dir / "unused.txt", ends[1]);
-        close(ends[1]);
+        test::PipeWithoutReader pipe;  // the reader is gone before the first line
+        test::VelquoProcess run(args, dir / "unused.txt", pipe.WriteEnd());
+        pipe.CloseWriteEnd();
         EXPECT_EQ(run.Wait(), 141);
         EXPECT_EQ(run.KilledBy(), 0) << "ended by a signal, wherever it stood";
         EXPECT_EQ(test::TemporaryFilesUnder(dir.Path()), std::vector<std::string>{});
         EXPECT_LT(fs::exists(out) ? test::FileNames(out).size() : 0, 8u);
-        EXPECT_FALSE(fs::exists(out / "图片说明.html"));
+        EXPECT_FALSE(fs::exists(out / PathFromUtf8("图片说明.html")));
         ExpectWholeOutputs(out);
         const auto lines = test::ReadBytes(dir / "results.jsonl");
         EXPECT_NE(std::string(lines.begin(), lines.end()).find("\"status\":\"failed\""), std::string::npos);

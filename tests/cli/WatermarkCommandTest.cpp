@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "files/Paths.h"
 #include "support/CliSupport.h"
 
 namespace velquo {
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     const fs::path in = dir_ / "in";
     fs::create_directories(in / "sub");
     for (int i = 0; i < 5; ++i) test::WriteTestJpeg(in / ("p" + std::to_string(i) + ".jpg"), 20 + i, 16);
@@ -49,7 +50,7 @@ TEST_F(VelquoWatermarkReport, AFolderOfPictures) {
 // Unlike the window, the command goes on past a failing picture; the report counts the pictures
 // written and names the others in the order given.
 TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     test::WriteBytes(dir_ / "broken.jpg", {'n', 'o'});
     test::WriteTestJpeg(dir_ / "c.jpg", 16, 16);
@@ -81,12 +82,12 @@ TEST_F(VelquoWatermarkReport, FailuresAreNamedAndCountedAndTheRestGoOn) {
 TEST_F(VelquoWatermarkReport, AReportThatCannotBeWrittenFailsTheRun) {
     test::WriteTestJpeg(dir_ / "a.jpg", 16, 16);
     const fs::path out = dir_ / "out";
-    fs::create_directories(out / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(out / PathFromUtf8("图片说明.html"));  // a folder in the report's place
 
     const auto run = Watermark(out, {dir_ / "a.jpg"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Errors.find("图片说明.html"), std::string::npos) << run.Errors;
-    EXPECT_TRUE(fs::exists(out / "a_Velquo水印.jpg"));
+    EXPECT_TRUE(fs::exists(out / PathFromUtf8("a_Velquo水印.jpg")));
 }
 
 TEST_F(VelquoWatermarkReport, NothingToWatermark) {

@@ -13,12 +13,11 @@
 #include <future>
 #include <mutex>
 
-#include <QImage>
-
 #include "compress/CompressBatch.h"
 #include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/JpegWriter.h"
 #include "lists/ImageEntry.h"
 #include "lists/ListCommands.h"
@@ -26,6 +25,7 @@
 #include "report/FakeServices.h"
 #include "services/QueuedMainThread.h"
 #include "support/CliSupport.h"
+#include "support/PictureFiles.h"
 #include "support/RefusingThreads.h"
 #include "support/TestSupport.h"
 #include "text/SiteDomain.h"
@@ -172,7 +172,7 @@ TEST(CompressBatch, TwelveEntriesRunAsFiveFiveTwoFromTheBottom) {
 
     // Finished: buttons back, result lines only, report written and opened, items disabled.
     EXPECT_EQ(window.buttons, (std::vector<bool>{false, true}));
-    const std::string report = Utf8FromPath(dir / "out" / "图片说明.html");
+    const std::string report = Utf8FromPath(dir / "out" / PathFromUtf8("图片说明.html"));
     EXPECT_EQ(window.reports.ReportPath, report);
     EXPECT_TRUE(window.reports.WatermarkReportPath.empty());
     ASSERT_EQ(window.list.Count(), 7);
@@ -230,7 +230,6 @@ TEST(CompressBatch, ASlowPictureInAGroupHoldsBackTheNextGroup) {
 // Only written pictures count; the failed ones are named with their reason, a damaged source that
 // still decoded is written, counted and flagged, all in the list's order.
 TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
     test::TempDir dir;
     QueuedMainThread mainThread;
     WindowWithBatch window(mainThread);
@@ -247,9 +246,7 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
 
     ASSERT_TRUE(batch.Button1Click(ControlsFor(dir / "out")));
     WaitForBatch(batch, mainThread);
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    const std::string& report = decoded.Output;
+    const std::string report = test::DecodedReport(dir / "out");
     EXPECT_NE(report.find(
                   "<b>Velquo恭喜您，共3张图片处理成功！</b>\r\n<br/>\r\n<b>共2张图片未能处理：</b><br/>\r\n" +
                   sources[1] + "　找不到文件 (FileNotFound)<br/>\r\n" + sources[3] +
@@ -257,7 +254,7 @@ TEST(CompressBatch, TheReportCountsWrittenPicturesAndNamesTheOthers) {
                   "　图片已损坏，已尽量处理<br/>\r\n"),
               std::string::npos)
         << report;
-    EXPECT_TRUE(fs::exists(dir / "out" / "cut_Velquo压缩.jpg"));
+    EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("cut_Velquo压缩.jpg")));
     ASSERT_EQ(window.list.Count(), 8);
     EXPECT_EQ(window.list.Line(2), "⊕2张图片未能处理，详情请查看日志文件！");
     ASSERT_EQ(batch.Outcome().Failed.size(), 2u);
@@ -280,10 +277,10 @@ TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
         picture(dir / "one" / "a.jpg", 40),
         picture(dir / "two" / "a.jpg", 60),
         Utf8FromPath(dir / "two" / "a.bmp"),
-        picture(dir / "two" / "a_Velquo压缩.jpg", 80),
+        picture(dir / "two" / PathFromUtf8("a_Velquo压缩.jpg"), 80),
     };
-    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(sources[2]), "BMP"));
-    test::WriteBytes(dir / "two" / "old_Velquo压缩.jpg", {'o', 'l', 'd'});
+    test::SaveBmp(Raster(8, 8, 0xFF000000u), PathFromUtf8(sources[2]));
+    test::WriteBytes(dir / "two" / PathFromUtf8("old_Velquo压缩.jpg"), {'o', 'l', 'd'});
     const std::string old = Utf8FromPath(dir / "two" / "old.jpg");
     fs::copy_file(PathFromUtf8(sources[0]), PathFromUtf8(old));
     std::vector<std::vector<uint8_t>> before;
@@ -300,7 +297,7 @@ TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
     for (size_t i = 0; i < sources.size(); ++i)
         EXPECT_EQ(test::ReadBytes(PathFromUtf8(sources[i])), before[i]) << sources[i];
     EXPECT_TRUE(window.batch.Outcome().Failed.empty());
-    EXPECT_NE(test::ReadBytes(dir / "two" / "old_Velquo压缩.jpg").size(), 3u);
+    EXPECT_NE(test::ReadBytes(dir / "two" / PathFromUtf8("old_Velquo压缩.jpg")).size(), 3u);
     // From the top, a_Velquo压缩.jpg being a source: one/a.jpg, two/a.jpg, a.bmp, a_Velquo压缩.jpg.
     const struct {
         const char* name;
@@ -310,14 +307,9 @@ TEST(CompressBatch, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
                    {"a_Velquo压缩 (4).jpg", 4},
                    {"a_Velquo压缩_Velquo压缩.jpg", 40}};
     for (const auto& output : outputs)
-        EXPECT_EQ(
-            QImage(QString::fromStdString(Utf8FromPath(dir / "two" / PathFromUtf8(output.name)))).width(),
-            output.width)
-            << output.name;
+        EXPECT_EQ(LoadImageFile(dir / "two" / PathFromUtf8(output.name)).Width, output.width) << output.name;
     EXPECT_FALSE(fs::exists(dir / "two" / PathFromUtf8("a_Velquo压缩 (5).jpg")));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "two" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("共5张图片处理成功"), std::string::npos);
+    EXPECT_NE(test::DecodedReport(dir / "two").find("共5张图片处理成功"), std::string::npos);
 }
 
 // A file listed twice keeps both its lines and both count, but only the worker of its first line
@@ -338,7 +330,8 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
     WindowWithBatch window(mainThread, [&](BatchEvents& events) {
         events.WorkerEnded = [&](MyThread& worker) {
             EXPECT_FALSE(worker.Failed()) << worker.FatalError();
-            ended.emplace_back(fs::path(worker.OutputPath()).filename().string(), !worker.Job().Repeat);
+            ended.emplace_back(Utf8FromPath(PathFromUtf8(worker.OutputPath()).filename()),
+                               !worker.Job().Repeat);
         };
     });
     AddChosenFiles(window.list, listed, {});
@@ -352,9 +345,7 @@ TEST(CompressBatch, AFileListedTwiceIsWrittenOnce) {
                                                                 {"b_Velquo压缩.jpg", true}}));
     EXPECT_EQ(test::FileNames(dir / "out"),
               (std::set<std::string>{"a_Velquo压缩.jpg", "b_Velquo压缩.jpg", "图片说明.html"}));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("共4张图片处理成功"), std::string::npos);
+    EXPECT_NE(test::DecodedReport(dir / "out").find("共4张图片处理成功"), std::string::npos);
 }
 
 // A repeated line fares as its first line did: a file that fails fails under both its lines, and
@@ -377,9 +368,8 @@ TEST(CompressBatch, AFileListedTwiceThatFailsFailsUnderBothLines) {
     std::vector<std::string> failed;
     for (const PictureFailure& failure : window.batch.Outcome().Failed) failed.push_back(failure.SourcePath);
     EXPECT_EQ(failed, (std::vector<std::string>{listed[0], listed[2]}));
-    const auto decoded =
-        test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (dir / "out" / "图片说明.html").string()});
-    EXPECT_NE(decoded.Output.find("共1张图片处理成功"), std::string::npos) << decoded.Output;
+    const std::string report = test::DecodedReport(dir / "out");
+    EXPECT_NE(report.find("共1张图片处理成功"), std::string::npos) << report;
 }
 
 // Threads refused in the first group, in a later one, and for a whole group: each such picture
@@ -416,7 +406,7 @@ TEST(CompressBatch, PicturesWhoseThreadIsRefusedFailAndTheBatchEnds) {
         ASSERT_EQ(failures.size(), c.refused.size());
         for (const std::string& reason : failures)
             EXPECT_EQ(reason, std::system_error(test::RefusingThreads::RefusalCode()).what());
-        EXPECT_TRUE(fs::exists(dir / "out" / "图片说明.html"));
+        EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("图片说明.html")));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()),
                   static_cast<long>(12 - c.refused.size() + 1));
     }
@@ -474,8 +464,8 @@ TEST(CompressBatch, TheOutputFolderIsCreatedOneLevelDeep) {
     controls.OutputFolderText = "  " + controls.OutputFolderText + " \t";
     ASSERT_TRUE(batch.Button1Click(controls));
     WaitForBatch(batch, mainThread);
-    EXPECT_TRUE(fs::exists(dir / "out" / "p00_Velquo压缩.jpg"));
-    EXPECT_EQ(window.reports.ReportPath, Utf8FromPath(dir / "out" / "图片说明.html"));
+    EXPECT_TRUE(fs::exists(dir / "out" / PathFromUtf8("p00_Velquo压缩.jpg")));
+    EXPECT_EQ(window.reports.ReportPath, Utf8FromPath(dir / "out" / PathFromUtf8("图片说明.html")));
     EXPECT_EQ(batch.Settings().OutputFolder, Utf8FromPath(dir / "out"));
 }
 
@@ -518,7 +508,7 @@ TEST(BatchSettings, ReadOnceFromTheControls) {
         EXPECT_EQ(settings.SizeValue, c.sizeValue) << c.size;
         EXPECT_EQ(settings.SizeMode, c.sizeMode);
         EXPECT_EQ(settings.OutputFolder, "/out");
-        EXPECT_EQ(settings.OutputDir, "/out/");
+        EXPECT_EQ(settings.OutputDir, std::string("/out") + PathSeparator);
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -27,6 +25,7 @@
 #include "imaging/JpegWriter.h"
 #include "imaging/Stretch.h"
 #include "support/IccTestSupport.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -63,13 +62,7 @@ test::JpegSection ExifSection(uint32_t width, uint32_t height) {
 }
 
 Bytes Png(const Raster& picture) {
-    QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.Height; ++y)
-        std::copy_n(picture.Row(y), picture.Width, reinterpret_cast<uint32_t*>(image.scanLine(y)));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return Bytes(buffer.data().begin(), buffer.data().end());
+    return test::EncodePng(picture);
 }
 
 struct Source {

@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "compress/ScalePipeline.h"
 #include "imaging/ByteSource.h"
 #include "imaging/Status.h"
 #include "support/IccTestSupport.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -19,14 +17,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // Noise compresses badly: a picture this large holds several of the reader's chunks.
-Bytes Encoded(const Raster& picture, const char* format) {
-    QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.Height; ++y)
-        std::copy_n(picture.Row(y), picture.Width, reinterpret_cast<uint32_t*>(image.scanLine(y)));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return Bytes(buffer.data().begin(), buffer.data().end());
+Bytes Encoded(const Raster& picture, const std::string& format) {
+    return format == "PNG" ? test::EncodePng(picture) : test::EncodeBmp(picture);
 }
 
 TEST(FileSource, ReadsWhatMemoryHoldsAtAnyOffset) {

@@ -80,27 +80,22 @@ TEST(EstimatedWork, WholePictureMemoryIsWhatTheDecoderTakes) {
     EXPECT_EQ(EstimateSource((dir / "sequential.jpg").string()).WholePictureBytes, 0u);
 }
 
-// A BMP the row reader takes streams its rows and holds no picture whole, so it keeps no other
-// picture from starting beside it; one left to Qt's reader holds its picture and the raster.
-TEST(EstimatedWork, ABmpHoldsItsPictureOnlyWhenQtsReaderDecodesIt) {
+// A BMP streams its rows and holds no picture whole, so it keeps no other picture from starting
+// beside it; one of a kind the row reader refuses (a JPEG inside) fails before anything is held.
+TEST(EstimatedWork, ABmpHoldsNoPictureWhole) {
     test::TempDir dir;
     const std::vector<uint8_t> streamed = test::BmpDeclaring(4000, 3000);
-    std::vector<uint8_t> leftToQt = streamed;
-    leftToQt[30] = 4;  // BI_JPEG: a JPEG inside, which Qt's reader takes whole
-    std::vector<uint8_t> os2 = test::Os2BmpDeclaring(4000, 3000);
+    std::vector<uint8_t> refused = streamed;
+    refused[30] = 4;  // BI_JPEG: a JPEG inside
+    const std::vector<uint8_t> os2 = test::Os2BmpDeclaring(4000, 3000);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        uint64_t wholePictureBytes;
-    } cases[] = {
-        {"streamed.bmp", streamed, 0},
-        {"os2.bmp", os2, 0},
-        {"jpeg-inside.bmp", leftToQt, uint64_t{8} * 4000 * 3000},
-    };
+    } cases[] = {{"streamed.bmp", streamed}, {"os2.bmp", os2}, {"jpeg-inside.bmp", refused}};
     for (const auto& c : cases) {
         test::WriteBytes(dir / c.name, c.bytes);
         const SourceEstimate estimate = EstimateSource((dir / c.name).string());
-        EXPECT_EQ(estimate.WholePictureBytes, c.wholePictureBytes) << c.name;
+        EXPECT_EQ(estimate.WholePictureBytes, 0u) << c.name;
         EXPECT_EQ(estimate.Work, c.bytes.size() * 20) << c.name;
     }
 }

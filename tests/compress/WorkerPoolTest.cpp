@@ -13,6 +13,7 @@
 #include "compress/ContinuousWorkers.h"
 #include "compress/WorkerPool.h"
 #include "files/FileIo.h"
+#include "files/Paths.h"
 #include "imaging/JpegWriter.h"
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
@@ -149,10 +150,10 @@ TEST(ContinuousWorkers, ABatchOnThePoolWritesEveryPictureWhereItsFolderSays) {
 
     EXPECT_EQ(ended, 9);
     EXPECT_TRUE(list.Empty());
-    EXPECT_FALSE(fs::exists(dir / "out" / "图片说明.html"));
+    EXPECT_FALSE(fs::exists(dir / "out" / PathFromUtf8("图片说明.html")));
     for (int i = 0; i < 9; ++i) {
         const fs::path folder = i % 2 ? dir / "odd" : dir / "out";
-        EXPECT_TRUE(fs::exists(folder / ("p" + std::to_string(i) + "_Velquo压缩.jpg"))) << i;
+        EXPECT_TRUE(fs::exists(folder / PathFromUtf8("p" + std::to_string(i) + "_Velquo压缩.jpg"))) << i;
     }
 }
 

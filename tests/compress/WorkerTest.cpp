@@ -7,6 +7,7 @@
 #include "compress/GroupedWorkers.h"
 #include "compress/OutputName.h"
 #include "files/FileIo.h"
+#include "files/Paths.h"
 #include "imaging/JpegWriter.h"
 #include "services/QueuedMainThread.h"
 #include "support/TestSupport.h"
@@ -40,7 +41,7 @@ TEST(GroupedWorkers, RunsGroupsOfFiveFromTheBottomWithABarrier) {
         EXPECT_EQ(std::this_thread::get_id(), mainId);
         EXPECT_FALSE(worker.Failed()) << worker.FatalError();
         // The worker waits for its hook: its picture is complete by now.
-        EXPECT_TRUE(fs::exists(worker.OutputPath()));
+        EXPECT_TRUE(fs::exists(PathFromUtf8(worker.OutputPath())));
         mostAlive = std::max(mostAlive, MyThread::AliveCount() + 1);  // this one included
         endedInOrder.push_back(worker.Job().SourcePath);
         ++hookRuns[worker.Job().SourcePath];
@@ -83,8 +84,8 @@ TEST(GroupedWorkers, AFailedPictureCountsAsDoneAndTheOthersGoOn) {
     EXPECT_EQ(failures, (std::map<std::string, std::string>{{"vanished.jpg", "Gdiplus Error: FileNotFound"},
                                                             {"p04.jpg", "Floating point division by zero"}}));
     for (size_t i : {0u, 1u, 3u, 5u})
-        EXPECT_TRUE(fs::exists(CompressOutputPath(jobs[i].SourcePath, jobs[i].OutputDir)));
-    EXPECT_FALSE(fs::exists(CompressOutputPath(jobs[4].SourcePath, jobs[4].OutputDir)));
+        EXPECT_TRUE(fs::exists(PathFromUtf8(CompressOutputPath(jobs[i].SourcePath, jobs[i].OutputDir))));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(CompressOutputPath(jobs[4].SourcePath, jobs[4].OutputDir))));
 }
 
 TEST(GroupedWorkers, NoJobsFinishAtOnce) {

@@ -48,7 +48,10 @@ TEST(OutputClaims, SourcesAreNeverAnOutputWhateverTheirSpelling) {
     test::WriteBytes(dir / "in" / "b.jpg", {4, 5, 6});
     test::WriteBytes(dir / "in" / "old.jpg", {7, 8, 9});  // same size, but no source
     fs::create_hard_link(dir / "in" / "b.jpg", dir / "in" / "b-link.jpg");
-    fs::create_directory_symlink(dir / "in", dir / "via");
+    std::error_code noLinks;
+    fs::create_directory_symlink(dir / "in", dir / "via", noLinks);
+    // Windows gives symbolic links only to administrators and to developer mode.
+    if (noLinks) GTEST_SKIP() << "this system gives the test no symbolic link: " << noLinks.message();
 
     OutputClaims claims({Utf8FromPath(dir / "via" / ".." / "in" / "a.jpg"),
                          Utf8FromPath(dir / "in" / "b.jpg"), Utf8FromPath(dir / "in" / "gone.jpg")});
@@ -154,7 +157,10 @@ TEST(OutputPlan, AFileListedAgainIsOnePicture) {
     test::WriteBytes(dir / "in" / "a.jpg", {1});
     test::WriteBytes(dir / "in" / "b.jpg", {2});
     fs::create_hard_link(dir / "in" / "b.jpg", dir / "in" / "b-link.jpg");
-    fs::create_directory_symlink(dir / "in", dir / "via");
+    std::error_code noLinks;
+    fs::create_directory_symlink(dir / "in", dir / "via", noLinks);
+    // Windows gives symbolic links only to administrators and to developer mode.
+    if (noLinks) GTEST_SKIP() << "this system gives the test no symbolic link: " << noLinks.message();
     const std::string a = Utf8FromPath(dir / "in" / "a.jpg");
     const struct {
         std::string what;

@@ -13,6 +13,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/Status.h"
 #include "support/HostilePictures.h"
+#include "support/QtImageReader.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -295,7 +296,7 @@ const BmpKind Kinds[] = {
      14 + 52 + 2 * 52 + 20},
     {"top-down 16-bit cut short", 40, 16, 0, {}, 0, true, 13, 5, true, 14 + 40 + 3 * 28 + 1},
     {"Windows 5 8-bit cut short", 124, 8, 0, {}, 16, true, 13, 5, false, 14 + 124 + 64 + 16 * 2},
-    // Kinds Qt's reader refuses or reads oddly, left to it.
+    // Kinds Qt's reader refuses, refused here too.
     {"Windows 2 header", 52, 32, 3, {0xff0000, 0xff00, 0xff}, 0, false},
     {"Windows 3 header", 56, 32, 3, {0xff0000, 0xff00, 0xff, 0xff000000}, 0, false},
     {"Windows 2 header, 24-bit", 52, 24, 0, {}, 0, false},
@@ -311,13 +312,13 @@ const BmpKind Kinds[] = {
      3,
      {0xf800, 0x07e0, 0x001f},
      0,
-     false,
+     true,
      13,
      5,
      false,
      0,
      -12},
-    {"pixels said to start inside the palette", 40, 8, 0, {}, 16, false, 13, 5, false, 0, -8},
+    {"pixels said to start inside the palette", 40, 8, 0, {}, 16, true, 13, 5, false, 0, -8},
     {"a file ending with its palette", 40, 8, 0, {}, 16, false, 13, 5, false, 14 + 40 + 64},
 };
 
@@ -353,7 +354,6 @@ TEST(BmpRowReader, EveryKindBuiltHereAsQtReadsIt) {
     }
 }
 
-// A channel of n bits is scaled as Qt's reader does, by 256 / 2^n: 5 bits give 0, 8, ... 248.
 // A file cut short gives its missing rows filled in, and says so, as a cut JPEG does: through
 // the reader, a whole decode and the row pipeline from the file, so that the warning reaches the
 // outcome.
@@ -379,6 +379,7 @@ TEST(BmpRowReader, AFileCutShortIsToldAsDamagedOnEveryPath) {
     }
 }
 
+// A channel of n bits is scaled as Qt's reader does, by 256 / 2^n: 5 bits give 0, 8, ... 248.
 TEST(BmpRowReader, ChannelsScaleAsQtScalesThem) {
     BmpKind ramp{"5-5-5 ramp", 40, 16};
     ramp.Width = 32;
@@ -551,13 +552,21 @@ const RunLengthKind RunLengthKinds[] = {
      16},
     {"RLE8 with a Windows 5 header", 8, Joined({FullRows(8, 13, 6, 16), {0, 1}}), 0, true, false, 124},
     {"RLE4 with an OS/2 2 header", 4, Joined({FullRows(4, 13, 6, 17), {0, 1}}), 0, true, false, 64},
-    // Refused: a run on an upper row past its stored bytes, into the row below in Qt's raster;
-    // codes cut short, which Qt's reader fails or reads garbage from.
-    {"RLE8 run past an upper row's padding", 8, Joined({FullRows(8, 13, 1, 18), {20, 5}}), 0, false},
+    // A run on an upper row past its stored bytes goes on into the row below in Qt's raster (the
+    // bottom row's first pixels here), decoded whole as Qt does; the four rows above stay unset.
+    {"RLE8 run past an upper row's padding", 8, Joined({FullRows(8, 13, 1, 18), {20, 5}}), 4 * 13},
     {"RLE4 absolute run past an upper row's padding", 4,
-     Joined({FullRows(4, 13, 1, 19), {8, 0x12, 0, 9, 1, 2, 3, 4, 5, 0}}), 0, false},
+     Joined({FullRows(4, 13, 1, 19), {8, 0x12, 0, 9, 0x12, 0x34, 0x56, 0x78, 0x90, 0}}), 4 * 13},
+    // Codes cut short: a jump is the last code, leading nowhere; RLE4 pairs repeat the last byte
+    // read, as Qt's reader's failed reads leave it.
+    {"RLE4 jump cut short", 4, Joined({FullRows(4, 13, 1, 21), {0, 2, 1}}), 5 * 13},
+    {"RLE4 absolute pairs cut short", 4, Joined({FullRows(4, 13, 1, 23), {0, 8, 0x12}}), 5 * 13 - 8},
+    // Refused as Qt's reader refuses them: RLE8 absolute indices cut short. And refused, with
+    // GenericError, where Qt's reader would take a value from uninitialised memory: a run's value
+    // or an RLE4 stretch's last single index cut off.
     {"RLE8 absolute run cut short", 8, Joined({FullRows(8, 13, 1, 20), {0, 9, 1, 2, 3}}), 0, false},
-    {"RLE4 jump cut short", 4, Joined({FullRows(4, 13, 1, 21), {0, 2, 1}}), 0, false},
+    {"RLE8 run's value cut off", 8, Joined({FullRows(8, 13, 1, 24), {5}}), 0, false},
+    {"RLE4 absolute single index cut off", 4, Joined({FullRows(4, 13, 1, 25), {0, 3, 0x12}}), 0, false},
 };
 
 TEST(BmpRowReader, EveryRunLengthKindAsQtReadsIt) {
@@ -565,10 +574,8 @@ TEST(BmpRowReader, EveryRunLengthKindAsQtReadsIt) {
         SCOPED_TRACE(kind.Name);
         const std::vector<uint8_t> bytes = BuildBmp(KindOf(kind));
         if (!kind.Handled) {
-            // Qt's reader decides; pixels it leaves uninitialised differ from one read to the next.
             EXPECT_FALSE(BmpRowReader::Handles(bytes));
-            EXPECT_EQ(StatusOf([&] { DecodeImage(bytes); }),
-                      StatusOf([&] { DecodeWithQt(bytes, ImageFormat::Bmp); }));
+            EXPECT_EQ(StatusOf([&] { DecodeImage(bytes); }), Status::GenericError);
             continue;
         }
         EXPECT_EQ(ExpectRunLengthsAsQtReadsThem(bytes), kind.Unset);

@@ -86,7 +86,7 @@ TEST(DecodeImage, JpegPixelsAreWhatDjpegGives) {
                              "jpegsuite_baseline_32x32x8_grayscale.jpg", "exiv2_exiv2-bug1231b.jpg"}) {
         SCOPED_TRACE(name);
         const fs::path file = fixtures / "exif" / name;
-        const auto expected = test::RunProgram({"djpeg", "-pnm", file.string()});
+        const auto expected = test::RunProgram({"djpeg", "-pnm"}, test::ReadBytes(file));
         ASSERT_EQ(expected.ExitCode, 0) << expected.Errors;
         const Raster reference =
             test::FromPnm(std::vector<uint8_t>(expected.Output.begin(), expected.Output.end()));

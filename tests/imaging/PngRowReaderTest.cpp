@@ -11,6 +11,7 @@
 #include "imaging/Status.h"
 #include "imaging/WholeRaster.h"
 #include "support/HostilePictures.h"
+#include "support/QtImageReader.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

@@ -1,7 +1,6 @@
 // How files come into a list: the open dialog and dropped files and folders.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -43,7 +42,7 @@ std::vector<std::string> Paths(const ImageList& list) {
 
 TEST(DropFolder, AddsItsPicturesSortedAndNothingBelowIt) {
     test::TempDir dir;
-    const fs::path folder = dir / "照片";
+    const fs::path folder = dir / PathFromUtf8("照片");
     fs::create_directories(folder / "sub");
     fs::create_directory(folder / "inner.jpg");  // a folder, whatever its name
     for (const char* name :
@@ -148,7 +147,7 @@ TEST(DropFiles, TheHeadingMarkCountsOnlyOnTheWatermarkTab) {
 
 TEST(DropFiles, AMarkerInADroppedPathClearsBeforeTheNextItem) {
     test::TempDir dir;
-    const fs::path marked = dir / "压缩完毕";
+    const fs::path marked = dir / PathFromUtf8("压缩完毕");
     fs::create_directory(marked);
     Touch(marked / "a.jpg");
     Touch(marked / "b.jpg");
@@ -159,7 +158,8 @@ TEST(DropFiles, AMarkerInADroppedPathClearsBeforeTheNextItem) {
 }
 
 TEST(DropFiles, AFolderThatCannotBeListedIsReportedAndTheRestAdded) {
-    if (geteuid() == 0) GTEST_SKIP() << "root lists any folder";
+    if (!test::PermissionBitsHold())
+        GTEST_SKIP() << "permission bits do not keep this process out (root, or Windows)";
     test::TempDir dir;
     const fs::path closed = dir / "closed";
     fs::create_directory(closed);

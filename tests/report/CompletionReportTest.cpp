@@ -15,6 +15,7 @@
 #include "report/ReportPaths.h"
 #include "report/ReportTemplate.h"
 #include "report/ResultLineDoubleClick.h"
+#include "support/CliSupport.h"
 #include "support/TestSupport.h"
 #include "text/PackedText.h"
 #include "text/PackedTexts.h"
@@ -28,13 +29,11 @@ std::string Text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The report file read back through iconv, the outside oracle for GBK, split at CR LF. Fails the
-// test when a line ends in anything but CR LF.
+// The report file read back through the system's GBK converter, the outside oracle, split at
+// CR LF. Fails the test when a line ends in anything but CR LF.
 std::vector<std::string> DecodedLines(const fs::path& file) {
-    const auto decoded = test::RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", file.string()});
-    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
     std::vector<std::string> lines;
-    const std::string& text = decoded.Output;
+    const std::string text = test::DecodedGbk(file);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find("\r\n", start);
@@ -58,10 +57,10 @@ struct Services {
 };
 
 TEST(CompletionReport, WritesTheTemplateFilledInGbkWithCrLf) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
-    const std::string folder = Utf8FromPath(dir / "输出");
-    fs::create_directory(dir / "输出");
+    const std::string folder = Utf8FromPath(dir / PathFromUtf8("输出"));
+    fs::create_directory(dir / PathFromUtf8("输出"));
     const std::string file = ReportFileIn(folder);
     EXPECT_EQ(file, folder + PathSeparator + "图片说明.html");
 
@@ -152,7 +151,7 @@ TEST(CompletionReport, AFileThatCannotBeWrittenStopsBeforeTheList) {
     ImageList list(ListKind::Compress);
     list.SetPopupItemsEnabled(true);
     Services services;
-    const std::string file = Utf8FromPath(dir / "missing" / "图片说明.html");
+    const std::string file = Utf8FromPath(dir / "missing" / PathFromUtf8("图片说明.html"));
     EXPECT_THROW(WriteCompletionReport(list, "/x", 1, file, services.Get()), FileError);
     EXPECT_TRUE(list.Empty());
     EXPECT_TRUE(list.PopupItemsEnabled());
@@ -160,7 +159,7 @@ TEST(CompletionReport, AFileThatCannotBeWrittenStopsBeforeTheList) {
 }
 
 TEST(CompletionReport, NamesFailedAndDamagedPicturesAfterTheSummary) {
-    VELQUO_REQUIRE_PROGRAM("iconv");
+    VELQUO_REQUIRE_GBK_DECODER();
     test::TempDir dir;
     const std::string file = ReportFileIn(Utf8FromPath(dir.Path()));
     JobOutcome outcome;
@@ -235,6 +234,40 @@ TEST(GbkForHtml, KeepsWhatGbkCannotHoldAsCharacterReferences) {
     std::string longText, expected;
     for (int i = 0; i < 3000; ++i) longText += "文🎨", expected += "\xCE\xC4&#127912;";
     EXPECT_EQ(GbkForHtml(longText), expected);
+}
+
+// The report is written in GBK by glibc's converter on Linux and by Windows' code page 936 on
+// Windows; the two agree on every character but the private-use ones Windows maps to its
+// user-defined areas, which are written as references everywhere. The whole basic plane's bytes are
+// pinned by their FNV-1a hash, as glibc's GBK gives them, so either system's build checks itself.
+TEST(GbkForHtml, EveryCharacterOfTheBasicPlaneTheSameOnEverySystem) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"\u20AC", "\x80"},      // the euro sign, in both
+        {"\uE000", "&#57344;"},  // user-defined areas of code page 936: not GBK here
+        {"\uE864\uF8F5", "&#59492;&#63733;"},
+        {"\uE865", "&#59493;"},  // private use, in neither
+        {"\uFE10", "&#65040;"},  // a vertical form GBK lacks
+    };
+    for (const auto& c : cases) EXPECT_EQ(GbkForHtml(c.in), c.out) << c.out;
+
+    std::string plane;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c < 0x800) {
+            plane += static_cast<char>(0xC0 | c >> 6);
+        } else {
+            plane += static_cast<char>(0xE0 | c >> 12);
+            plane += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        }
+        plane += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    const std::string gbk = GbkForHtml(plane);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char byte : gbk) hash = (hash ^ static_cast<uint8_t>(byte)) * 0x100000001b3ull;
+    EXPECT_EQ(gbk.size(), 365921u);
+    EXPECT_EQ(hash, 0xb3d36b3f0fa7941cull);
 }
 
 TEST(EscapeHtml, TheFourMarkupCharacters) {

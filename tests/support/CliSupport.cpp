@@ -1,15 +1,11 @@
 #include "support/CliSupport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <thread>
 
 #include "files/FileIo.h"
+#include "files/Paths.h"
 #include "imaging/JpegWriter.h"
 #include "support/MeasuredRun.h"
 
@@ -20,23 +16,31 @@ CommandResult RunVelquo(std::vector<std::string> args) {
     return RunProgram(args);
 }
 
+std::string DecodedReport(const std::filesystem::path& folder) {
+    return DecodedGbk(folder / PathFromUtf8("图片说明.html"));
+}
+
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        names.insert(Utf8FromPath(entry.path().filename()));
     return names;
+}
+
+std::set<std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::set<std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::u8string text = std::filesystem::relative(entry.path(), folder).generic_u8string();
+        files.insert(std::string(text.begin(), text.end()));
+    }
+    return files;
 }
 
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {
     WriteFileAtomically(path,
                         EncodeJpeg(TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
-}
-
-std::string DecodedReport(const std::filesystem::path& folder) {
-    const auto decoded =
-        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", (folder / "图片说明.html").string()});
-    EXPECT_EQ(decoded.ExitCode, 0) << decoded.Errors;
-    return decoded.Output;
 }
 
 namespace {
@@ -60,7 +64,7 @@ bool WaitForFiles(VelquoProcess& run, const std::filesystem::path& folder, const
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string name = it->path().filename().string();
+            const std::string name = Utf8FromPath(it->path().filename());
             if (name.size() >= suffix.size() &&
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
                 ++found;
@@ -73,25 +77,12 @@ bool WaitForErrorText(VelquoProcess& run, const std::string& text) {
     return WaitUntil(run, [&] { return run.Errors().find(text) != std::string::npos; });
 }
 
-FifoGate::FifoGate(const std::filesystem::path& path) : path_(path) {
-    if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + path.string());
-}
-
-FifoGate::~FifoGate() {
-    if (fd_ >= 0) close(fd_);
-}
-
-void FifoGate::Open() {
-    // Read and write at once: never blocks, and is the writer every reader waits for.
-    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
-}
-
 std::vector<std::string> TemporaryFilesUnder(const std::filesystem::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8FromPath(entry.path().filename());
         if (name.find(".velquo-") != std::string::npos || name.find(".tmp") != std::string::npos)
-            found.push_back(entry.path().string());
+            found.push_back(Utf8FromPath(entry.path()));
     }
     return found;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// velquo run as a separate process whose peak memory and time are measured (wait4's rusage and
-// the wall clock), for the end-to-end tests of what hostile files cost.
+// velquo run as a separate process whose peak memory and time are measured (wait4's rusage, or
+// Windows' peak working set, and the wall clock), for the end-to-end tests of what hostile files
+// cost and of how a run stops (MeasuredRun_posix.cpp, MeasuredRun_windows.cpp).
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -11,11 +11,14 @@
 
 namespace velquo::test {
 
-// Starts velquo with args, standard input and output on /dev/null and standard error into
+// Starts velquo with args, standard input and output on the null device and standard error into
 // errorsFile (or onto the descriptor errorsFd, when it is not -1); returns its process id, or -1
 // when it could not be started.
 pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile,
                   int errorsFd = -1);
+
+// The steady clock in seconds, for timing runs.
+double SecondsNow();
 
 // A velquo process started in the background, its standard error going to a file (or a
 // descriptor). Killed and reaped when it goes unwaited, so that a failing test never hangs on it.
@@ -28,6 +31,8 @@ public:
     VelquoProcess& operator=(const VelquoProcess&) = delete;
 
     std::string Errors() const;
+    // Sends it a signal (POSIX); nothing where a test has no way to send one (see
+    // CanSendStopRequests).
     void Signal(int signal) const;
     // Whether it has ended (and been reaped: Wait then returns at once).
     bool Ended();
@@ -39,7 +44,7 @@ public:
     double Seconds() const { return seconds_; }
 
 private:
-    void Reaped(int status, const struct rusage& usage);
+    void Reaped(int exitCode, int killedBy, long peakKilobytes);
 
     std::filesystem::path errorFile_;
     pid_t pid_ = 0;

@@ -26,7 +26,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;
@@ -51,6 +51,9 @@ bool HaveProgram(const std::string& name);
 
 // A Python interpreter that has Pillow (the distribution's own first), or empty when none has.
 std::string PythonWithPillow();
+// The interpreters PythonWithPillow tries, in order: the system's own Python programs only, so that
+// each is given paths in the system's own spelling.
+std::vector<std::string> PythonCandidates();
 
 struct CommandResult {
     int ExitCode = -1;
@@ -59,6 +62,20 @@ struct CommandResult {
 };
 // Runs argv (no shell) with optional standard input bytes; waits for it to end.
 CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector<uint8_t>& input = {});
+
+// Whether this process is the system's superuser, whom permission bits do not stop.
+bool RunningAsRoot();
+// Whether taking a folder's permission bits away keeps this process out of it: not for root, and
+// not on Windows, where they are only the read-only flag.
+bool PermissionBitsHold();
+
+// Whether a file's name may be any bytes but "/" and NUL, UTF-8 or not, line breaks included
+// (POSIX); Windows names are UTF-16 text without control characters.
+bool NamesAreBytes();
+
+// What tells one file from a rewritten one: its file number (inode, or Windows' file index) and
+// its modification time to the system's precision; empty when the file cannot be examined.
+std::string FileIdentity(const std::filesystem::path& path);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -68,7 +68,9 @@ TEST(PackTool, PrintsWhatUnpacksToItsArgument) {
     const auto result = test::RunProgram({VELQUO_PACK_BINARY, "水印 ok"});
     ASSERT_EQ(result.ExitCode, 0);
     ASSERT_FALSE(result.Output.empty());
-    EXPECT_EQ(UnpackText(result.Output.substr(0, result.Output.size() - 1)), "水印 ok");
+    // One line; on Windows the tool's text-mode output ends it with "\r\n".
+    const std::string packed = result.Output.substr(0, result.Output.find_last_not_of("\r\n") + 1);
+    EXPECT_EQ(UnpackText(packed), "水印 ok");
 }
 
 }  // namespace

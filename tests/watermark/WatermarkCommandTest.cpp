@@ -27,9 +27,9 @@ protected:
         args.insert(args.begin(), {VELQUO_BINARY, "watermark"});
         return test::RunProgram(args);
     }
-    std::string P(const std::string& name) const { return Utf8FromPath(dir_ / name); }
+    std::string P(const std::string& name) const { return Utf8FromPath(dir_ / PathFromUtf8(name)); }
     bool IsJpeg(const std::string& name) const {
-        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / name);
+        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / PathFromUtf8(name));
         return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
     }
 
@@ -46,7 +46,7 @@ TEST_F(WatermarkCommand, WritesJpegDataUnderTheSourcesOwnExtension) {
     EXPECT_TRUE(IsJpeg("out/x_Velquo水印.png"));
     EXPECT_TRUE(IsJpeg("out/scan_Velquo水印"));
     EXPECT_TRUE(IsJpeg("out/Photo.final_Velquo水印.BMP"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / PathFromUtf8("图片说明.html")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 4)
         << "3 pictures and the report";
     EXPECT_NE(result.Errors.find("watermarked 3 of 3"), std::string::npos) << result.Errors;
@@ -68,7 +68,7 @@ TEST_F(WatermarkCommand, PositionAndOpacityReachThePicture) {
         args.push_back(P("a.png"));
         const auto result = Run(args);
         ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-        const Raster picture = DecodeWithDjpeg(dir_ / "out" / "a_Velquo水印.png");
+        const Raster picture = DecodeWithDjpeg(dir_ / "out" / PathFromUtf8("a_Velquo水印.png"));
         ASSERT_EQ(picture.Width, 32);
         EXPECT_NEAR(Luma(picture.At(c.X, c.Y)), c.Luma, 2) << testing::PrintToString(c.Options);
         EXPECT_LT(Luma(picture.At(c.X < 16 ? 31 : 0, c.Y < 16 ? 31 : 0)), 3) << "the far corner stays black";
@@ -92,7 +92,7 @@ TEST_F(WatermarkCommand, AFailingPictureIsReportedAndTheOthersGoOn) {
         << result.Errors;
     EXPECT_TRUE(IsJpeg("out/a_Velquo水印.png"));
     EXPECT_TRUE(IsJpeg("out/c_Velquo水印.png"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / PathFromUtf8("图片说明.html")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 3)
         << "2 pictures and the report";
 }
@@ -106,7 +106,7 @@ TEST_F(WatermarkCommand, AnUnreadableWatermarkFailsEveryPictureWithoutOutput) {
         result.Errors.find(P("a.png") + ": damaged picture data, nothing could be decoded (GenericError)"),
         std::string::npos)
         << result.Errors;
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "图片说明.html"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / PathFromUtf8("图片说明.html")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), 1) << "only the report";
 }
 
@@ -118,7 +118,7 @@ TEST_F(WatermarkCommand, AFolderAddsItsPictures) {
     const auto result = Run({"--mark", P("mark.png"), "--out", P("out"), P("in")});
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_TRUE(IsJpeg("out/one_Velquo水印.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "two_Velquo水印.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / PathFromUtf8("two_Velquo水印.png")));
 }
 
 // Names follow the order given, whatever order the pictures are taken in: of two pictures with the
@@ -130,18 +130,18 @@ TEST_F(WatermarkCommand, OfTwoPicturesWithOneNameTheLaterNamedIsNumbered) {
     test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "b" / "p.png");
     const auto ordered = Run({"--mark", P("mark.png"), "--out", P("out"), P("a/p.png"), P("b/p.png")});
     ASSERT_EQ(ordered.ExitCode, 0) << ordered.Errors;
-    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印.png").At(0, 0)), 3);
-    EXPECT_NEAR(Luma(DecodeWithDjpeg(dir_ / "out" / "p_Velquo水印 (2).png").At(0, 0)), 128, 3);
+    EXPECT_LT(Luma(DecodeWithDjpeg(dir_ / "out" / PathFromUtf8("p_Velquo水印.png")).At(0, 0)), 3);
+    EXPECT_NEAR(Luma(DecodeWithDjpeg(dir_ / "out" / PathFromUtf8("p_Velquo水印 (2).png")).At(0, 0)), 128, 3);
 }
 
 // Outputs written beside their sources never replace one of them.
 TEST_F(WatermarkCommand, AnOutputNamedLikeASourceLeavesTheSourceAlone) {
     test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
-    test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / "a_Velquo水印.png");
-    const std::vector<uint8_t> before = test::ReadBytes(dir_ / "a_Velquo水印.png");
+    test::SavePng(Filled(10, 10, 0xFF808080u), dir_ / PathFromUtf8("a_Velquo水印.png"));
+    const std::vector<uint8_t> before = test::ReadBytes(dir_ / PathFromUtf8("a_Velquo水印.png"));
     const auto result = Run({"--mark", P("mark.png"), "--out", P(""), P("a.png"), P("a_Velquo水印.png")});
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-    EXPECT_EQ(test::ReadBytes(dir_ / "a_Velquo水印.png"), before);
+    EXPECT_EQ(test::ReadBytes(dir_ / PathFromUtf8("a_Velquo水印.png")), before);
     EXPECT_TRUE(IsJpeg("a_Velquo水印 (2).png"));
     EXPECT_TRUE(IsJpeg("a_Velquo水印_Velquo水印.png"));
 }

@@ -110,16 +110,17 @@ protected:
     std::vector<std::string> AddPictures(const std::vector<std::string>& names) {
         std::vector<std::string> paths;
         for (const std::string& name : names) {
-            test::SavePng(Filled(16, 16, Black), dir_ / "in" / name);
+            test::SavePng(Filled(16, 16, Black), dir_ / "in" / PathFromUtf8(name));
             paths.push_back(In(name));
         }
         AddChosenFiles(list_, paths, {});
         return paths;
     }
-    std::string In(const std::string& name) const { return Utf8FromPath(dir_ / "in" / name); }
+    std::string In(const std::string& name) const { return Utf8FromPath(dir_ / "in" / PathFromUtf8(name)); }
     fs::path Output(const std::string& name) const {
+        const fs::path source = PathFromUtf8(name);
         return dir_ / "out" /
-               (fs::path(name).stem().string() + "_Velquo水印" + fs::path(name).extension().string());
+               PathFromUtf8(Utf8FromPath(source.stem()) + "_Velquo水印" + Utf8FromPath(source.extension()));
     }
     bool Run() { return RunWatermark(list_, reports_, controls_, services_); }
     // The run's error text; fails the test when the run ends without one.
@@ -132,13 +133,13 @@ protected:
         ADD_FAILURE() << "the run ended without an error";
         return {};
     }
-    std::string ReportFile() const { return Utf8FromPath(dir_ / "out" / "图片说明.html"); }
+    std::string ReportFile() const { return Utf8FromPath(dir_ / "out" / PathFromUtf8("图片说明.html")); }
     // The report's bytes as the template gives them for folder text and count.
     std::string ExpectedReport(const std::string& folderText, int count, const JobOutcome& outcome = {}) {
         return ReportBytes(folderText, count, clock_.LocalDateTimeText(), outcome);
     }
     std::string ReportOnDisk() const {
-        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / "out" / "图片说明.html");
+        const std::vector<uint8_t> bytes = test::ReadBytes(dir_ / "out" / PathFromUtf8("图片说明.html"));
         return std::string(bytes.begin(), bytes.end());
     }
 
@@ -248,6 +249,7 @@ TEST_F(WatermarkRunTest, ADamagedSourceIsWrittenAndFlagged) {
 // Outputs of one run never land on each other nor on one of its sources; names are claimed from the
 // top, so the later line is numbered, although the lines are taken from the bottom.
 TEST_F(WatermarkRunTest, SameOutputNamesAreNumberedInListOrderAndSourcesKept) {
+    VELQUO_REQUIRE_PROGRAM("djpeg");
     fs::create_directory(dir_ / "in2");
     test::SavePng(Filled(24, 16, Black), dir_ / "in2" / "a.png");
     AddPictures({"a.png", "a.bmp", "a_Velquo水印.png"});
@@ -434,7 +436,7 @@ TEST_F(WatermarkRunTest, NothingElseTouchesTheListWhileTheRunHoldsIt) {
 
 TEST_F(WatermarkRunTest, AReportThatCannotBeWrittenIsTheRunsError) {
     AddPictures({"a.png"});
-    fs::create_directories(dir_ / "out" / "图片说明.html");  // a folder in the report's place
+    fs::create_directories(dir_ / "out" / PathFromUtf8("图片说明.html"));  // a folder in the report's place
     EXPECT_THROW(Run(), FileError);
     EXPECT_TRUE(fs::exists(Output("a.png")));
     EXPECT_TRUE(list_.Empty());

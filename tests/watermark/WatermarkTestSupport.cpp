@@ -1,11 +1,9 @@
 #include "WatermarkTestSupport.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "files/Paths.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {
@@ -14,27 +12,8 @@ Raster Filled(int width, int height, uint32_t argb) {
     return Raster(width, height, argb);
 }
 
-namespace {
-
-void SaveWithQt(const Raster& raster, const std::filesystem::path& path, const char* format) {
-    QImage image(raster.Width, raster.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < raster.Height; ++y)
-        std::memcpy(image.scanLine(y), raster.Row(y), static_cast<size_t>(raster.Width) * 4);
-    if (std::string(format) == "BMP") image = image.convertToFormat(QImage::Format_RGB888);
-    ASSERT_TRUE(image.save(QString::fromStdString(Utf8FromPath(path)), format)) << path;
-}
-
-}  // namespace
-
-void SavePng(const Raster& raster, const std::filesystem::path& path) {
-    SaveWithQt(raster, path, "PNG");
-}
-void SaveBmp(const Raster& raster, const std::filesystem::path& path) {
-    SaveWithQt(raster, path, "BMP");
-}
-
 Raster DecodeWithDjpeg(const std::filesystem::path& path) {
-    const CommandResult result = RunProgram({"djpeg", "-pnm", Utf8FromPath(path)});
+    const CommandResult result = RunProgram({"djpeg", "-pnm"}, ReadBytes(path));
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_TRUE(result.Errors.empty()) << "djpeg warned: " << result.Errors;
     if (result.ExitCode != 0) return Raster();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/Raster.h"
+#include "support/PictureFiles.h"
 
 namespace velquo::test {
 
@@ -14,8 +15,6 @@ namespace velquo::test {
 Raster Filled(int width, int height, uint32_t argb);
 
 // Writes raster as PNG (alpha kept) or BMP through Qt's writers.
-void SavePng(const Raster& raster, const std::filesystem::path& path);
-void SaveBmp(const Raster& raster, const std::filesystem::path& path);
 
 // The picture in a JPEG file as djpeg decodes it.
 Raster DecodeWithDjpeg(const std::filesystem::path& path);

@@ -1,4 +1,4 @@
-// PNG and BMP decoding through Qt's built-in image readers.
+#include "support/QtImageReader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "imaging/BmpRowReader.h"
-#include "imaging/ImageDecoder.h"
 #include "imaging/Status.h"
 
 namespace velquo {
@@ -75,10 +74,6 @@ Raster DecodeWithQt(std::span<const uint8_t> bytes, ImageFormat format, DecodeNo
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(raster.Row(y), image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
     return raster;
-}
-
-void LoadQtImageReaders() {
-    QImageReader::supportedImageFormats();  // instantiates every image plugin
 }
 
 }  // namespace velquo

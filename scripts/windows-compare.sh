@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the same commands through the Linux build and, under wine, through the Windows build, on
+# the shared fixtures copied into a folder with a Chinese name, and checks that every output is
+# byte-identical and that the GBK reports differ only by the folders they name.
+# Usage: scripts/windows-compare.sh LINUX_VELQUO WINDOWS_VELQUO [FIXTURES]
+# (WINDOWS_VELQUO is velquo.com; WINEPREFIX as scripts/windows-build.sh sets it.)
+set -euo pipefail
+linux=$(realpath "$1")
+windows=$(realpath "$2")
+fixtures=${3:-$(dirname "$0")/../../shared/fixtures}
+if [ ! -d "$fixtures" ]; then
+  echo "windows-compare: $fixtures is absent; skipping the comparison" >&2
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pictures="$work/测试图片"
+mkdir "$pictures"
+# Every picture of the fixtures, the bad and questionable BMPs included: a failure must be the
+# same failure on both.
+find "$fixtures" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.bmp' -o -iname '*.png' -o -iname '*.heic' -o -iname '*.heif' -o -iname '*.avif' -o -iname '*.webp' -o -iname '*.tif' -o -iname '*.tiff' \) \
+  -exec cp {} "$pictures/" \;
+mark=$(find "$fixtures" -type f -iname '*.png' | sort | head -n 1)
+mapfile -t files < <(find "$pictures" -type f | sort)
+
+runs=(
+  "compress --percent 50"
+  "compress --percent 100 --quality 75"
+  "compress --pixels 300"
+  "compress --pixels 300 --srgb"
+  "watermark --mark $mark --position 3 --opacity 50"
+)
+failed=0
+n=0
+for run in "${runs[@]}"; do
+  n=$((n + 1))
+  read -r -a words <<<"$run"
+  linuxOut="$work/out-linux-$n/结果"
+  windowsOut="$work/out-windows-$n/结果"
+  mkdir -p "$(dirname "$linuxOut")" "$(dirname "$windowsOut")"
+  set +e
+  "$linux" "${words[@]}" --jobs 2 --out "$linuxOut" "${files[@]}" 2>"$work/linux-$n.err"
+  linuxExit=$?
+  WINEDEBUG=-all wine "$windows" "${words[@]}" --jobs 2 --out "$windowsOut" "${files[@]}" 2>"$work/windows-$n.err"
+  windowsExit=$?
+  set -e
+  outputs=$(find "$linuxOut" -type f ! -name '图片说明.html' | wc -l)
+  if [ "$linuxExit" != "$windowsExit" ]; then
+    echo "windows-compare: $run: exit $linuxExit on Linux, $windowsExit under wine" >&2
+    failed=1
+  fi
+  if ! diff <(cd "$linuxOut" && find . -type f | sort) <(cd "$windowsOut" && find . -type f | sort) >&2; then
+    echo "windows-compare: $run: the outputs' names differ" >&2
+    failed=1
+  fi
+  same=0
+  while IFS= read -r -d '' file; do
+    name=${file#"$linuxOut"/}
+    [ "$name" = 图片说明.html ] && continue
+    if cmp -s "$file" "$windowsOut/$name"; then
+      same=$((same + 1))
+    else
+      echo "windows-compare: $run: $name differs" >&2
+      failed=1
+    fi
+  done < <(find "$linuxOut" -type f -print0)
+  # The reports: GBK both; the same once each names its own folders the same way and the time of
+  # the run is left out.
+  stamp='s/[0-9]\{4\}-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]/TIME/g' 
+  if [ -f "$linuxOut/图片说明.html" ]; then
+    linuxReport=$(iconv -f GBK -t UTF-8 "$linuxOut/图片说明.html" | sed "s|$work/out-linux-$n|OUT|g; s|$pictures|IN|g" | sed "$stamp")
+    windowsIn=$(printf '%s' "Z:$pictures" | tr / '\\')
+    windowsDir=$(printf '%s' "Z:$work/out-windows-$n" | tr / '\\')
+    windowsReport=$(iconv -f GBK -t UTF-8 "$windowsOut/图片说明.html" |
+      sed "s|$work/out-windows-$n|OUT|g; s|$pictures|IN|g" |
+      sed "s|$(printf '%s' "$windowsDir" | sed 's|\\|\\\\|g')|OUT|g; s|$(printf '%s' "$windowsIn" | sed 's|\\|\\\\|g')|IN|g" |
+      sed "$stamp")
+    if [ "$linuxReport" != "$windowsReport" ]; then
+      echo "windows-compare: $run: the reports differ beyond their folders:" >&2
+      diff <(printf '%s\n' "$linuxReport") <(printf '%s\n' "$windowsReport") | head -20 >&2 || true
+      failed=1
+    fi
+  fi
+  echo "windows-compare: $run: $same of $outputs outputs byte-identical, exit $linuxExit and $windowsExit"
+done
+[ $failed -eq 0 ] && echo "windows-compare: all outputs identical"
+exit $failed

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Opens the Windows build's window under wine on a virtual display, in a Chinese locale with a
+# Song-style font standing in for SimSun, and takes a screenshot of each tab.
+# Usage: scripts/windows-screenshots.sh VELQUO_EXE OUT_DIR   (WINEPREFIX as scripts/windows-build.sh sets it)
+# Needs xvfb, xdotool, imagemagick (import) and fonts-arphic-uming.
+set -euo pipefail
+exe=$(realpath "$1")
+out=$(realpath -m "$2")
+mkdir -p "$out"
+: "${WINEPREFIX:?set WINEPREFIX}"
+export WINEDEBUG=-all
+
+# The display first: wine's desktop process, started by the first wine command, stays on the
+# display it was started with.
+display=:97
+Xvfb $display -screen 0 800x600x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A zh_CN.UTF-8 locale of our own (LOCPATH), whatever the machine has generated: wine takes its
+# locale, and so its Chinese dialogs and code page, from it.
+locales=$WINEPREFIX/../locales
+[ -d "$locales/zh_CN.UTF-8" ] || { mkdir -p "$locales" && localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8"; }
+export LOCPATH=$locales LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+# AR PL UMing (a Song-style font) in the prefix's Fonts folder, named by the replacements wine
+# applies before Qt asks for a font: SimSun and 宋体 become it. A FontSubstitutes entry would not
+# reach Qt, which lists the fonts itself.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+cp -n /usr/share/fonts/truetype/arphic/uming.ttc "$fonts/" 2>/dev/null || true
+reg=$(mktemp --suffix=.reg)
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"SimSun"="AR PL UMing CN"\r\n"宋体"="AR PL UMing CN"\r\n' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+wine regedit /S "$(winepath -w "$reg")"
+rm -f "$reg"
+
+wine "$exe" &
+window=
+# wine's start of a 45 MB program takes over a minute on a busy machine.
+for _ in $(seq 3000); do
+  window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
+sleep 2  # the first paint
+import -window "$window" "$out/windows-compress-tab.png"
+# The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
+xdotool mousemove --window "$window" 90 12 click 1
+sleep 1
+import -window "$window" "$out/windows-watermark-tab.png"
+xdotool mousemove --window "$window" 147 12 click 1
+sleep 1
+import -window "$window" "$out/windows-about-tab.png"
+echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png"

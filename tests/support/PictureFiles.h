@@ -1,0 +1,21 @@
+#pragma once
+// PNG and BMP files of a raster, for tests that need sources in those formats (the program itself
+// writes only JPEG).
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "imaging/Raster.h"
+
+namespace velquo::test {
+
+// 8-bit RGBA PNG through libpng, alpha as the raster holds it.
+std::vector<uint8_t> EncodePng(const Raster& raster);
+// 24-bit bottom-up BMP with the 40-byte info header, alpha dropped.
+std::vector<uint8_t> EncodeBmp(const Raster& raster);
+
+void SavePng(const Raster& raster, const std::filesystem::path& path);
+void SaveBmp(const Raster& raster, const std::filesystem::path& path);
+
+}  // namespace velquo::test

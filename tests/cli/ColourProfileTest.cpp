@@ -36,16 +36,6 @@ bool HaveOracle() {
                    .ExitCode == 0;
 }
 
-// The one picture a run left in folder (the report aside).
-fs::path OnlyPicture(const fs::path& folder) {
-    fs::path found;
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() != ".html") found = entry.path(), ++count;
-    EXPECT_EQ(count, 1) << folder;
-    return found;
-}
-
 struct Source {
     const char* Name;
     const char* Kind;  // what the oracle makes: rgb-jpeg, grey-jpeg, cmyk-jpeg, rgb-png
@@ -121,7 +111,7 @@ TEST(VelquoColour, TaggedPicturesKeepTheirLookThroughBothCommands) {
                 args.push_back(source.string());
                 const auto run = test::RunVelquo(args);
                 ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-                const fs::path output = OnlyPicture(out);
+                const fs::path output = test::OnlyPicture(out);
                 EXPECT_EQ(AskOracle({"profile", output.string(), made.Profile.string()}),
                           made.RgbProfile && !srgb ? "same" : "none");
                 ExpectWithin(source, output, limits);
@@ -140,7 +130,7 @@ TEST(VelquoColour, ProfileOverNineSegmentsRendersTheCmykPicture) {
     const auto run = test::RunVelquo(
         {"compress", "--percent", "100", "--quality", "100", "--out", dir.Path().string(), source.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    const fs::path output = OnlyPicture(dir.Path());
+    const fs::path output = test::OnlyPicture(dir.Path());
     EXPECT_EQ(AskOracle({"profile", output.string(), source.string()}), "none");
     ExpectWithin(source, output, {2.0, 5.0});
 }

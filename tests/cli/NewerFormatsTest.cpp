@@ -27,23 +27,13 @@ std::string Tag(const fs::path& file, const std::string& tag) {
     return value;
 }
 
-// The one picture a run left in folder (the report aside).
-fs::path OnlyPicture(const fs::path& folder) {
-    fs::path found;
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() != ".html") found = entry.path(), ++count;
-    EXPECT_EQ(count, 1) << folder;
-    return found;
-}
-
 fs::path Compress(const fs::path& source, const fs::path& out, std::vector<std::string> options = {}) {
     std::vector<std::string> args = {"compress", "--no-report", "--out", out.string()};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(source.string());
     const auto run = test::RunVelquo(args);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-    return OnlyPicture(out);
+    return test::OnlyPicture(out);
 }
 
 // What a viewer shows of the output at half size: 32 x 48, red at the top left, blue at the top right.
@@ -223,7 +213,7 @@ TEST(NewerFormats, WatermarkTakesThemAsSourceAndMark) {
     const auto run = test::RunVelquo({"watermark", "--no-report", "--mark", (dir / "mark.webp").string(),
                                       "--out", (dir / "out").string(), (dir / "turned.heic").string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    const fs::path output = OnlyPicture(dir / "out");
+    const fs::path output = test::OnlyPicture(dir / "out");
     EXPECT_EQ(Tag(output, "ImageWidth"), std::to_string(test::ShownWidth));
     EXPECT_EQ(Tag(output, "ImageHeight"), std::to_string(test::ShownHeight));
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,27 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A command and what its outputs are called and sized: "{}" in a name stands for its suffix.
-struct Command {
-    std::string Name;
-    std::string Suffix;
-    int Percent;  // of the source's width that its output has
-};
+using Command = test::VelquoCommand;
 
-const Command Commands[] = {{"compress", "_Velquo压缩", 50}, {"watermark", "_Velquo水印", 100}};
-
+// "{}" in a name stands for the command's suffix.
 std::string Named(std::string name, const Command& command) {
     for (size_t at; (at = name.find("{}")) != std::string::npos;) name.replace(at, 2, command.Suffix);
     return name;
-}
-
-// The width of a JPEG as djpeg reads it, or -1.
-int WidthOf(const fs::path& path) {
-    const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(path));
-    int width = -1, height = -1;
-    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
-        return -1;
-    return width;
 }
 
 // path below folder as UTF-8 text with "/" between its parts, on every system.
@@ -92,7 +76,7 @@ void RunCase(const Command& command, const Case& c) {
             found[name] = "kept";
             continue;
         }
-        const int width = WidthOf(out / PathOf(name));
+        const int width = test::JpegWidth(out / PathOf(name));
         found[name] = width > 0 ? "w" + std::to_string(width * 100 / command.Percent) : "not a picture";
     }
     for (const auto& entry : fs::recursive_directory_iterator(out))
@@ -104,7 +88,7 @@ void RunCase(const Command& command, const Case& c) {
 }
 
 void RunCases(const std::vector<Case>& cases) {
-    for (const Command& command : Commands)
+    for (const Command& command : test::BothCommands)
         for (const Case& c : cases) {
             SCOPED_TRACE(command.Name + ": " + c.what);
             RunCase(command, c);
@@ -219,7 +203,7 @@ TEST(VelquoOutputNames, AFileNamedTwiceIsOnePicture) {
 // output, with that output's size, whether it was skipped or made again.
 TEST(VelquoOutputNames, ResultsOfAResumedRunNameEachPicturesOwnOutput) {
     VELQUO_REQUIRE_PROGRAM("python3");
-    for (const Command& command : Commands) {
+    for (const Command& command : test::BothCommands) {
         SCOPED_TRACE(command.Name);
         test::TempDir dir;
         test::WriteTestJpeg(dir / "mark.jpg", 8, 8);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -16,21 +15,6 @@ namespace velquo {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Command {
-    std::string Name;
-    std::string Suffix;
-    int Percent;  // of the source's width that its output has
-};
-
-// The width of a JPEG as djpeg reads it, or -1.
-int WidthOf(const fs::path& path) {
-    const auto decoded = test::RunProgram({"djpeg"}, test::ReadBytes(path));
-    int width = -1, height = -1;
-    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
-        return -1;
-    return width;
-}
 
 // Each file's identity (file number and modification time): a file written again has a new one.
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
@@ -43,8 +27,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
 TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource) {
     VELQUO_REQUIRE_STOP_REQUESTS();
     VELQUO_REQUIRE_PROGRAM("djpeg");
-    const Command commands[] = {{"compress", "_Velquo压缩", 50}, {"watermark", "_Velquo水印", 100}};
-    for (const Command& command : commands) {
+    for (const test::VelquoCommand& command : test::BothCommands) {
         SCOPED_TRACE(command.Name);
         test::TempDir dir;
         const fs::path out = dir / "out";
@@ -103,7 +86,7 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
         EXPECT_GE(done.size(), 1u);
         for (const auto& [name, written] : done) {
             ASSERT_EQ(expected.count(name), 1u) << name << " is no name a whole run gives";
-            EXPECT_EQ(WidthOf(out / name), expected.at(name) * command.Percent / 100) << name;
+            EXPECT_EQ(test::JpegWidth(out / name), expected.at(name) * command.Percent / 100) << name;
         }
 
         const auto resumed = test::RunVelquo(args);
@@ -119,7 +102,7 @@ TEST(VelquoResumedRun, SameNamesAndExactlyTheMissingPicturesEachFromItsOwnSource
         EXPECT_EQ(all.size(), total);
         for (const auto& [name, width] : expected) {
             ASSERT_EQ(all.count(name), 1u) << name << " is missing";
-            EXPECT_EQ(WidthOf(out / name), width * command.Percent / 100) << name;
+            EXPECT_EQ(test::JpegWidth(out / name), width * command.Percent / 100) << name;
             const auto before = done.find(name);
             if (before == done.end()) continue;
             EXPECT_FALSE(before->second.empty()) << name;

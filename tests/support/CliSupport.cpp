@@ -1,6 +1,9 @@
 #include "support/CliSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -36,6 +39,26 @@ std::set<std::string> FilesUnder(const std::filesystem::path& folder) {
         files.insert(std::string(text.begin(), text.end()));
     }
     return files;
+}
+
+const VelquoCommand BothCommands[2] = {{"compress", "_Velquo压缩", 50}, {"watermark", "_Velquo水印", 100}};
+
+int JpegWidth(const std::filesystem::path& path) {
+    // From standard input: a Windows djpeg's arguments lose names outside its code page.
+    const auto decoded = RunProgram({"djpeg"}, ReadBytes(path));
+    int width = -1, height = -1;
+    if (decoded.ExitCode != 0 || std::sscanf(decoded.Output.c_str(), "P6 %d %d", &width, &height) != 2)
+        return -1;
+    return width;
+}
+
+std::filesystem::path OnlyPicture(const std::filesystem::path& folder) {
+    std::filesystem::path found;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() != ".html") found = entry.path(), ++count;
+    EXPECT_EQ(count, 1) << folder;
+    return found;
 }
 
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {

@@ -21,6 +21,20 @@ std::set<std::string> FileNames(const std::filesystem::path& folder);
 // every system; none when the folder is absent.
 std::set<std::string> FilesUnder(const std::filesystem::path& folder);
 
+// The two commands as the output-name tests run them: what their outputs are called and sized.
+struct VelquoCommand {
+    std::string Name;
+    std::string Suffix;  // added to a source's name for its output's
+    int Percent;         // of the source's width that its output has
+};
+extern const VelquoCommand BothCommands[2];
+
+// The width of a JPEG as djpeg reads it, or -1.
+int JpegWidth(const std::filesystem::path& path);
+
+// The one picture a run left in folder (the report aside); fails the test when there are more.
+std::filesystem::path OnlyPicture(const std::filesystem::path& folder);
+
 // A small JPEG of busy made-up content.
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 

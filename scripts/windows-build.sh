@@ -264,8 +264,10 @@ tail -n 40 "$build/ctest.log" >&2
 
 # The same commands through the Linux build (the command line alone, no window needed) and the
 # Windows one must give the same bytes.
+# Its configure must not see the prefix's pkg-config files, or it links the Windows archives.
 linux=$build/linux
-cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
+env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
 cmake --build "$linux" -j "$jobs" --target velquo >/dev/null
 "$repo/scripts/windows-compare.sh" "$linux/velquo" "$build/velquo.com" || tests_failed=1
 

@@ -57,8 +57,8 @@ std::string VerboseVersionText() {
     text += LibraryLine("dav1d", "", "BSD-2-Clause (AV1, through libheif)");
     text += LibraryLine("libwebp", WebpVersion(), "BSD-3-Clause");
     text += LibraryLine("libtiff",
-                        std::to_string(TIFFLIB_MAJOR_VERSION) + "." + std::to_string(TIFFLIB_MINOR_VERSION) + "." +
-                            std::to_string(TIFFLIB_MICRO_VERSION),
+                        std::to_string(TIFFLIB_MAJOR_VERSION) + "." + std::to_string(TIFFLIB_MINOR_VERSION) +
+                            "." + std::to_string(TIFFLIB_MICRO_VERSION),
                         "libtiff");
     text += LibraryLine("Qt (window)", "6", "LGPL-3.0-only");
     text +=

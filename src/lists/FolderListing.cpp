@@ -47,13 +47,4 @@ std::vector<std::string> ListFolderPictures(const std::string& folder, const Fol
     return names;
 }
 
-bool HasAcceptedDropExtension(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    static const std::vector<std::string> accepted = {".bmp",  ".jpg",  ".jpeg", ".png", ".heic",
-                                                      ".heif", ".avif", ".webp", ".tif", ".tiff"};
-    const std::string extension = AsciiLower(name.substr(dot));
-    return std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
-}
-
 }  // namespace velquo

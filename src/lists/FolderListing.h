@@ -17,9 +17,4 @@ const FolderMask& WindowFolderMask();
 std::vector<std::string> ListFolderPictures(const std::string& folder,
                                             const FolderMask& mask = WindowFolderMask());
 
-// True when name's extension (from its last full stop) is one a single dropped file may have:
-// ".bmp", ".jpg", ".jpeg", ".png", ".heic", ".heif", ".avif", ".webp", ".tif" or ".tiff", in any
-// letter case.
-bool HasAcceptedDropExtension(const std::string& name);
-
 }  // namespace velquo

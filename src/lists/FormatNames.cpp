@@ -13,15 +13,30 @@ namespace {
 struct FormatName {
     const char* Name;
     std::vector<std::string> Extensions;
+    bool Newer;  // its pictures come out as JPEG files named ".jpg"
 };
 
 const std::vector<FormatName>& Formats() {
     static const std::vector<FormatName> formats = {
-        {"jpg", {".jpg", ".jpeg"}},   {"jpeg", {".jpg", ".jpeg"}},  {"bmp", {".bmp"}},   {"png", {".png"}},
-        {"heic", {".heic", ".heif"}}, {"heif", {".heic", ".heif"}}, {"avif", {".avif"}}, {"webp", {".webp"}},
-        {"tif", {".tif", ".tiff"}},   {"tiff", {".tif", ".tiff"}},
+        {"jpg", {".jpg", ".jpeg"}, false},  {"jpeg", {".jpg", ".jpeg"}, false},
+        {"bmp", {".bmp"}, false},           {"png", {".png"}, false},
+        {"heic", {".heic", ".heif"}, true}, {"heif", {".heic", ".heif"}, true},
+        {"avif", {".avif"}, true},          {"webp", {".webp"}, true},
+        {"tif", {".tif", ".tiff"}, true},   {"tiff", {".tif", ".tiff"}, true},
     };
     return formats;
+}
+
+// The format whose extension name ends in (any letter case), or none.
+const FormatName* FormatOfName(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return nullptr;
+    const std::string extension = AsciiLower(std::string(name.substr(dot)));
+    for (const FormatName& format : Formats())
+        if (std::find(format.Extensions.begin(), format.Extensions.end(), extension) !=
+            format.Extensions.end())
+            return &format;
+    return nullptr;
 }
 
 }  // namespace
@@ -37,12 +52,12 @@ const std::string& KnownFormatNames() {
 }
 
 size_t NewerFormatExtensionLength(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return 0;
-    const std::string extension = AsciiLower(std::string(name.substr(dot)));
-    for (const char* newer : {".heic", ".heif", ".avif", ".webp", ".tif", ".tiff"})
-        if (extension == newer) return extension.size();
-    return 0;
+    const FormatName* format = FormatOfName(name);
+    return format && format->Newer ? name.size() - name.rfind('.') : 0;
+}
+
+bool HasAcceptedDropExtension(std::string_view name) {
+    return FormatOfName(name) != nullptr;
 }
 
 FolderMask FolderMaskOfFormats(const std::string& list) {

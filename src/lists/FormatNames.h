@@ -22,4 +22,9 @@ FolderMask FolderMaskOfFormats(const std::string& list);
 // 0 for any other name.
 size_t NewerFormatExtensionLength(std::string_view name);
 
+// True when name's extension (from its last full stop) is one a single dropped file may have: one
+// of the formats above, ".bmp", ".jpg", ".jpeg", ".png", ".heic", ".heif", ".avif", ".webp", ".tif"
+// or ".tiff", in any letter case.
+bool HasAcceptedDropExtension(std::string_view name);
+
 }  // namespace velquo

@@ -4,6 +4,7 @@
 
 #include "files/Paths.h"
 #include "lists/FolderListing.h"
+#include "lists/FormatNames.h"
 #include "lists/ListCommands.h"
 #include "lists/ListMarkers.h"
 

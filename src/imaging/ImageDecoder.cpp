@@ -24,7 +24,9 @@ Raster DecodeImage(std::span<const uint8_t> bytes, DecodeNotes* notes) {
         }
         case ImageFormat::Heif: {
             HeifRowReader reader(bytes);
-            return ReadWholeRaster(reader);
+            Raster raster = ReadWholeRaster(reader);
+            if (notes && reader.Damaged()) notes->Damaged = true;
+            return raster;
         }
         case ImageFormat::WebP: {
             WebpRowReader reader(bytes);

@@ -6,9 +6,8 @@
 #include <map>
 #include <mutex>
 
-#include "files/Paths.h"
 #include "support/MeasuredRun.h"
-#include "support/WindowsArguments.h"
+#include "support/WindowsProcess.h"
 
 namespace velquo::test {
 
@@ -37,8 +36,8 @@ void Forget(pid_t pid) {
 
 pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::path& errorsFile,
                   int errorsFd) {
-    std::wstring commandLine = QuotedArgument(PathFromUtf8(VELQUO_BINARY).wstring());
-    for (const std::string& arg : args) commandLine += L" " + QuotedArgument(PathFromUtf8(arg).wstring());
+    std::vector<std::string> argv = {VELQUO_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE errors = INVALID_HANDLE_VALUE;
     if (errorsFd >= 0) {
@@ -52,15 +51,8 @@ pid_t SpawnVelquo(const std::vector<std::string>& args, const std::filesystem::p
     }
     const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = nul;
-    startup.hStdError = errors;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = StartProcess(CommandLine(argv), nul, nul, errors, process);
     CloseHandle(errors);
     CloseHandle(nul);
     if (!started) return -1;

@@ -6,7 +6,7 @@
 
 #include "files/Paths.h"
 #include "support/TestSupport.h"
-#include "support/WindowsArguments.h"
+#include "support/WindowsProcess.h"
 
 namespace velquo::test {
 
@@ -40,6 +40,25 @@ std::wstring QuotedArgument(const std::wstring& arg) {
     }
     out.append(backslashes * 2, L'\\');
     return out + L"\"";
+}
+
+std::wstring CommandLine(const std::vector<std::string>& argv) {
+    std::wstring commandLine;
+    for (const std::string& arg : argv)
+        commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(Wide(arg));
+    return commandLine;
+}
+
+bool StartProcess(std::wstring commandLine, HANDLE in, HANDLE out, HANDLE err, PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    process = {};
+    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process);
 }
 
 // A Windows Python on PATH. Not a path such as /usr/bin/python3: under wine that starts the host's
@@ -86,18 +105,8 @@ CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector
     CreatePipe(&outRead, &outWrite, &inherit, 0);
     CreatePipe(&errRead, &errWrite, &inherit, 0);
     for (HANDLE own : {inWrite, outRead, errRead}) SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
-    std::wstring commandLine;
-    for (const std::string& arg : argv)
-        commandLine += (commandLine.empty() ? L"" : L" ") + QuotedArgument(Wide(arg));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = StartProcess(CommandLine(argv), inRead, outWrite, errWrite, process);
     for (HANDLE theirs : {inRead, outWrite, errWrite}) CloseHandle(theirs);
     std::thread out(Drain, outRead, std::ref(result.Output));
     std::thread err(Drain, errRead, std::ref(result.Errors));

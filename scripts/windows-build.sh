@@ -326,11 +326,14 @@ mkdir -p "$build"
 # it is made once here, quietly, and one wine server is kept for the run, so each of the many
 # test programs below starts in a moment.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
-fi
-wineserver --persistent
+mkdir -p "$WINEPREFIX"
+# (A server that already serves this folder is used as it is: it takes no new lifetime.)
+wineserver --persistent 2>/dev/null || true
 trap 'wineserver --kill 2>/dev/null || true' EXIT
+# wine's own services start with the first program and live as long as the server; started by a
+# test, they would hold its output pipe open and ctest would wait for it to the timeout. So they
+# are started here, with nothing of the tests open (and the folder made, when it is new).
+wineboot --init >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
 cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQUO_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=Release "${options[@]}" >"$build/configure.log" || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" >"$build/build.log" || { grep -v '^\[[0-9]*/[0-9]*\] ' "$build/build.log" >&2; exit 1; }

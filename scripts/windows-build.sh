@@ -339,11 +339,16 @@ cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQ
 cmake --build "$build" -j "$jobs" >"$build/build.log" || { grep -v '^\[[0-9]*/[0-9]*\] ' "$build/build.log" >&2; exit 1; }
 say "built $(grep -c '^\[[0-9]*/[0-9]*\] ' "$build/build.log") steps; running the tests under wine"
 tests_failed=0
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
+# Twice as many tests as cores: under wine a test spends most of its time waiting (on the wine
+# server, on process starts, on the syncs of every output), not computing.
+ctest --test-dir "$build" -j "$((jobs * 2))" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 ||
+  tests_failed=1
 # The summary, and on a failure every failing test's name and output (the passed and skipped ones'
 # lines left out; the whole log stays in the build folder).
 if [ $tests_failed -eq 0 ]; then
-  sed -n '/tests passed/,$p' "$build/ctest.log" | grep -v '^$' | head -n 3 >&2
+  # (No pipe into head here: with pipefail, the writer's SIGPIPE would fail a passing run.)
+  awk '/tests passed, |Total Test time/ { print } / \(Skipped\)$/ { skipped++ }
+       END { if (skipped) print skipped " of them skipped, each with its reason in the log" }' "$build/ctest.log" >&2
 else
   grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
 fi

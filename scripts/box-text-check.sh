@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 binary=$(realpath "${1:-build/velquo}")
 out=$(realpath -m "${2:-build/box-text}")
-for tool in xvfb-run openbox xdotool import convert; do
+for tool in xvfb-run openbox xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages xvfb openbox xdotool imagemagick)" >&2; exit 1; }
 done
 rm -rf "$out"
@@ -23,7 +23,6 @@ HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1600x900x24" 
   "$0" >/dev/null 2>&1 & app=$!
   win=$(xdotool search --sync --onlyvisible --name Velquo | head -1)
   xdotool windowmove "$win" 0 0
-  sleep 4  # the first paint, and the start-up picture gone
   status=0
   scripts/box-text-states.sh "$win" "$1" "$0" || status=$?
   kill "$app" "$wm"

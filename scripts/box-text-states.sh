@@ -11,7 +11,7 @@
 #           top left, with room beside it for a second window;
 #   LAUNCH  the command that opens a second velquo (it is ended again by its process id).
 # Writes OUT_DIR/boxes-<state>.png and OUT_DIR/boxes.txt; exits 1 when a box was too light.
-# Needs xdotool and ImageMagick (import, convert).
+# Needs xdotool and ImageMagick (import, convert, compare).
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 window=$1
@@ -21,7 +21,25 @@ mkdir -p "$out"
 : >"$out/boxes.txt"
 status=0
 
-shot() { import -window "$window" "$out/boxes-$1.png"; }
+# shot STATE: the window's picture once it has drawn what the last action asked for: its tab pane is
+# there and two pictures taken in a row are the same (at most a minute: wine draws slowly on a busy
+# machine).
+shot() {
+  local picture="$out/boxes-$1.png" previous="$out/.previous.png"
+  import -window "$window" "$previous"
+  for _ in $(seq 300); do
+    sleep 0.2
+    import -window "$window" "$picture"
+    if [ "$(compare -metric AE "$previous" "$picture" null: 2>&1)" = 0 ] &&
+      "$here/box-text-darkness.sh" --page-origin "$picture" >/dev/null 2>&1; then
+      rm -f "$previous"
+      return 0
+    fi
+    mv "$picture" "$previous"
+  done
+  echo "box-text-states: the window kept changing; $1 not taken" >&2
+  exit 1
+}
 
 # measure STATE BOX...: the figures of one state, into boxes.txt and on standard output.
 measure() {

@@ -79,7 +79,6 @@ for _ in $(seq 300); do
 done
 open_window
 xdotool windowmove "$window" 0 0
-sleep 3  # the start-up picture gone
 status=0
 "$here/box-text-states.sh" "$window" "$out" wine "$exe" || status=$?
 echo "windows-screenshots: $out/boxes-*.png, figures in $out/boxes.txt"

@@ -98,10 +98,16 @@ built() { [ -f "$prefix/stamps/$1" ]; }
 stamp() { touch "$prefix/stamps/$1"; }
 
 # cmake_lib NAME SOURCE_DIR [CMAKE OPTIONS...]: configures, builds and installs a CMake project.
+# A build folder left by an interrupted run of the same recipe is built on, not started again
+# (qtbase's build is an hour and more on two cores).
 cmake_lib() {
   local name=$1 src=$2
   shift 2
-  rm -rf "$prefix/build/$name"
+  local recipe="$src $*"
+  if [ "$(cat "$prefix/build/$name.recipe" 2>/dev/null)" != "$recipe" ]; then
+    rm -rf "$prefix/build/$name"
+    printf '%s' "$recipe" >"$prefix/build/$name.recipe"
+  fi
   cmake -G Ninja -S "$src" -B "$prefix/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DVELQUO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$prefix/build/$name.configure.log"

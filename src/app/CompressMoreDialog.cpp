@@ -84,12 +84,14 @@ CompressMoreDialog::CompressMoreDialog(QWidget* parent) : QDialog(parent) {
     outputGrid->addWidget(progressive_, 1, 0, 1, 2);
     outputGrid->addWidget(optimize_, 2, 0, 1, 2);
     outputGrid->addWidget(neverLarger_, 3, 0, 1, 2);
+    outputGrid->setColumnStretch(1, 1);  // the label's column as narrow as its label
 
     auto* metadataGroup = new QGroupBox("图片信息和日期");
     auto* metadataGrid = new QGridLayout(metadataGroup);
     metadataGrid->addWidget(new QLabel("图片信息："), 0, 0);
     metadataGrid->addWidget(strip_, 0, 1);
     metadataGrid->addWidget(keepDates_, 1, 0, 1, 2);
+    metadataGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton("确定", QDialogButtonBox::AcceptRole);

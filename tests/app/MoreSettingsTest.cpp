@@ -101,6 +101,10 @@ private slots:
         QVERIFY(label->isVisibleTo(again.form.get()));
         QVERIFY2(label->toolTip().contains("填满 120×80（裁切）") && label->toolTip().contains("去除GPS"),
                  qPrintable(label->toolTip()));
+        // The button says it too, in bold, and its caption still fits.
+        auto* button = again.Find<QPushButton>("sBitBtn5");
+        QVERIFY(button->font().bold());
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width());
         // The specification's controls keep their start-up values.
         QCOMPARE(again.Find<QComboBox>("ComboBox1")->currentText(), QString("50"));
         QCOMPARE(again.Find<QComboBox>("ComboBox3")->currentText(), QString("90"));

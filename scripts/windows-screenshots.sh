@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the Windows build's window under wine on a virtual display, in a Chinese locale with a
-# Song-style font standing in for SimSun, and takes a screenshot of each tab.
+# Song-style font standing in for SimSun, and takes a screenshot of each tab; then, with further
+# choices remembered in the registry, of the compress tab saying so and of its "更多设置" dialog.
 # Usage: scripts/windows-screenshots.sh VELQUO_EXE OUT_DIR   (WINEPREFIX as scripts/windows-build.sh sets it)
 # Needs xvfb, xdotool, imagemagick (import) and fonts-arphic-uming.
 set -euo pipefail
@@ -36,15 +37,32 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 wine regedit /S "$(winepath -w "$reg")"
 rm -f "$reg"
 
-wine "$exe" &
-window=
-# wine's start of a 45 MB program takes over a minute on a busy machine.
-for _ in $(seq 3000); do
-  window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
-sleep 2  # the first paint
+# The window's choices as the user's registry keeps them (QSettings), none to begin with.
+settings='HKEY_CURRENT_USER\Software\Velquo\velquo\compress'
+remember() {
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[-%s]\r\n\r\n[%s]\r\n%s' "$settings" "$settings" "$1" |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+  wine regedit /S "$(winepath -w "$reg")"
+  rm -f "$reg"
+}
+remember ''
+
+# Starts the window; sets window to it.
+open_window() {
+  wine "$exe" &
+  app=$!
+  window=
+  # wine's start of a 45 MB program takes over a minute on a busy machine.
+  for _ in $(seq 3000); do
+    window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
+  sleep 2  # the first paint
+}
+open_window
 import -window "$window" "$out/windows-compress-tab.png"
 # The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
 xdotool mousemove --window "$window" 90 12 click 1
@@ -53,4 +71,20 @@ import -window "$window" "$out/windows-watermark-tab.png"
 xdotool mousemove --window "$window" 147 12 click 1
 sleep 1
 import -window "$window" "$out/windows-about-tab.png"
-echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png"
+
+# Further choices on: a box to fill, WebP, the position stripped, dates kept.
+wineserver -k 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+remember $'"sizeMode"=dword:00000006\r\n"boxWidth"=dword:00000320\r\n"boxHeight"=dword:00000320\r\n"format"=dword:00000001\r\n"strip"=dword:00000001\r\n"keepDates"="true"\r\n'
+open_window
+import -window "$window" "$out/windows-compress-more.png"
+xdotool mousemove --window "$window" 274 305 click 1  # "更多设置…"
+dialog=
+for _ in $(seq 300); do
+  dialog=$(xdotool search --onlyvisible --name '更多设置' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "windows-screenshots: the dialog did not open" >&2; exit 1; }
+sleep 1
+import -window "$dialog" "$out/windows-more-settings.png"
+echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png, windows-compress-more.png, windows-more-settings.png"

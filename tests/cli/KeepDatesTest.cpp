@@ -42,13 +42,15 @@ TEST(VelquoKeepDates, OutputsTakeTheirSourcesDates) {
     struct Case {
         const char* Asked;
         std::vector<std::string> Options;
+        bool Kept = false;  // the sources (quality 90) are written as they are
     };
     const Case cases[] = {
         {"keep my photos' dates", {"--keep-dates"}},
         {"keep their dates in a web size", {"--keep-dates", "--fit", "200x200"}},
         {"keep their dates as WebP", {"--keep-dates", "--to", "webp"}},
         {"keep the dates of a kept original",
-         {"--keep-dates", "--never-larger", "--percent", "100", "--quality", "100"}},
+         {"--keep-dates", "--never-larger", "--percent", "100", "--quality", "100"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Asked);
@@ -66,6 +68,7 @@ TEST(VelquoKeepDates, OutputsTakeTheirSourcesDates) {
             const fs::path source =
                 in / (name.find("holiday") != std::string::npos ? "holiday.jpg" : "party.jpg");
             EXPECT_EQ(ModificationTime(entry.path()), ModificationTime(source)) << name;
+            EXPECT_EQ(test::ReadBytes(entry.path()) == test::ReadBytes(source), c.Kept) << name;
             if (const std::optional<int64_t> created = test::CreationTime(source)) {
                 EXPECT_EQ(test::CreationTime(entry.path()), created) << name;
             }

@@ -144,6 +144,42 @@ TEST(VelquoFill, HoldsImageMagicksCutWithinJpegsLoss) {
     }
 }
 
+// A picture already within the size is re-encoded at its own size: the very bytes --percent 100
+// writes.
+TEST(VelquoSizes, NoEnlargeKeepsTheSizeButStillReencodes) {
+    test::TempDir dir;
+    test::WriteTestJpeg(dir / "small.jpg", 333, 251);
+    const auto output = [&](const std::string& name, std::vector<std::string> options) {
+        const fs::path out = dir / name;
+        std::vector<std::string> args = {"compress",
+                                         "--quality",
+                                         "60",
+                                         "--no-report",
+                                         "--out",
+                                         out.string(),
+                                         (dir / "small.jpg").string()};
+        args.insert(args.begin() + 1, options.begin(), options.end());
+        const auto run = test::RunVelquo(args);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        return test::ReadBytes(test::OnlyPicture(out));
+    };
+    const std::vector<uint8_t> ownSize = output("own", {"--percent", "100"});
+    ASSERT_NE(ownSize, test::ReadBytes(dir / "small.jpg"));
+    struct Case {
+        const char* Asked;
+        std::vector<std::string> Options;
+    };
+    const Case cases[] = {
+        {"shrink big ones into 1000x1000, leave small ones", {"--fit", "1000x1000", "--no-enlarge"}},
+        {"1024 wide, never enlarged", {"--width", "1024", "--no-enlarge"}},
+        {"at most 600 high", {"--height", "600", "--no-enlarge"}},
+        {"an 800x800 square, small ones not enlarged", {"--fill", "800x800", "--no-enlarge"}},
+        {"200 % but never enlarged", {"--percent", "200", "--no-enlarge"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(output("out" + std::to_string(&c - cases), c.Options), ownSize) << c.Asked;
+}
+
 TEST(VelquoSizes, OneSizeOptionARun) {
     test::TempDir dir;
     test::WriteTestJpeg(dir / "a.jpg", 40, 30);

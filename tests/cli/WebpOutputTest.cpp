@@ -99,22 +99,41 @@ TEST(VelquoWebp, CarriesExifAndProfileAndTurnsPicturesUpright) {
                   .ExitCode,
               0);
 
-    const auto run = test::RunVelquo({"compress", "--to", "webp", "--percent", "100", "--no-report", "--out",
-                                      (dir / "out").string(), phone.string()});
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    const fs::path webp = dir / "out" / PathFromUtf8("phone_Velquo压缩.webp");
-    // Upright as the phone showed it: 300 x 400, the source's pixels turned, within lossy coding.
-    const Raster decoded = Dwebp(webp);
-    ASSERT_EQ(decoded.Width, 300);
-    ASSERT_EQ(decoded.Height, 400);
-    EXPECT_LT(test::MeanChannelDifference(decoded, Oriented(LoadImageFile(phone), 6)), 6.0);
-    EXPECT_EQ(Exiftool({"-Orientation#", "-ExifImageWidth", "-ExifImageHeight", "-Make"}, webp),
-              "1\n300\n400\nPhone\n");
-    EXPECT_EQ(Exiftool({"-ProfileDescription"}, webp), Exiftool({"-ProfileDescription"}, phone));
-    EXPECT_EQ(
-        test::RunProgram({"exiftool", "-validate", "-warning", "-error", "-s", "-s", "-s", webp.string()})
-            .Output,
-        "OK\n");
+    struct Case {
+        const char* Asked;
+        std::vector<std::string> Size;
+        int Width, Height;  // upright, as the phone showed it
+        bool FullSize = false;
+    };
+    const Case cases[] = {
+        {"my phone photo as WebP", {"--percent", "100"}, 300, 400, true},
+        {"my phone photo as WebP, 150 wide", {"--width", "150"}, 150, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        const fs::path out = dir / ("out" + std::to_string(&c - cases));
+        std::vector<std::string> args = {"compress", "--to",       "webp",        "--no-report",
+                                         "--out",    out.string(), phone.string()};
+        args.insert(args.begin() + 1, c.Size.begin(), c.Size.end());
+        const auto run = test::RunVelquo(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        const fs::path webp = out / PathFromUtf8("phone_Velquo压缩.webp");
+        // Upright: the source's pixels turned (and scaled), within lossy coding.
+        const Raster decoded = Dwebp(webp);
+        ASSERT_EQ(decoded.Width, c.Width);
+        ASSERT_EQ(decoded.Height, c.Height);
+        if (c.FullSize) {
+            EXPECT_LT(test::MeanChannelDifference(decoded, Oriented(LoadImageFile(phone), 6)), 6.0);
+        }
+        // The EXIF says upright and gives the output's pixel size.
+        EXPECT_EQ(Exiftool({"-Orientation#", "-ExifImageWidth", "-ExifImageHeight", "-Make"}, webp),
+                  "1\n" + std::to_string(c.Width) + "\n" + std::to_string(c.Height) + "\nPhone\n");
+        EXPECT_EQ(Exiftool({"-ProfileDescription"}, webp), Exiftool({"-ProfileDescription"}, phone));
+        EXPECT_EQ(
+            test::RunProgram({"exiftool", "-validate", "-warning", "-error", "-s", "-s", "-s", webp.string()})
+                .Output,
+            "OK\n");
+    }
 }
 
 TEST(VelquoWebp, ABudgetSearchesWebpsQuality) {

@@ -177,11 +177,13 @@ def fill():
 
 
 def cost():
-    print(f"## cost beside the plain run, 1024 px, quality 90, {args.runs} rounds after a warm-up\n")
+    print(f"## cost beside the plain run (1024 px unless a box is given), quality 90, {args.runs} rounds "
+          "after a warm-up\n")
     variants = [
         ("plain", []),
-        ("--fit 1920x1080", ["--fit", "1920x1080"]),
-        ("--fill 800x800", ["--fill", "800x800"]),
+        ("--fit 1024x1024", ["--fit", "1024x1024"]),
+        ("--width 1024", ["--width", "1024"]),
+        ("--fill 1024x768", ["--fill", "1024x768"]),
         ("--no-enlarge", ["--no-enlarge"]),
         ("--never-larger", ["--never-larger"]),
         ("--progressive", ["--progressive"]),
@@ -206,7 +208,8 @@ def cost():
             subprocess.run(["rm", "-rf", out])
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
-            compress(out, ["--pixels", "1024"] + options)
+            sized = options if set(options) & {"--fit", "--fill", "--width"} else ["--pixels", "1024"] + options
+            compress(out, sized)
             wall = time.perf_counter() - start
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime

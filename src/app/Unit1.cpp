@@ -149,8 +149,7 @@ void TForm1::SetUpControls() {
     Timer4.setObjectName("Timer4");
     Timer4.setInterval(3000);
 
-    // The further choices as last confirmed; the specification's own controls keep their start-up
-    // values.
+    // The further choices as last confirmed; the tab's own controls keep their start-up values.
     QSettings remembered;
     more_ = LoadMoreChoices(remembered);
     QPalette accent = ui->sLabel18->palette();

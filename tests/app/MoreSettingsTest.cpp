@@ -1,7 +1,7 @@
 // The compress tab's "更多设置…" dialog: it shows and gives back every further choice, the
 // window remembers what it confirms in the user's settings (group "compress") and reads it at the
-// next start, the tab says while any is on, and a batch runs with them. The specification's own
-// controls are untouched by all of it.
+// next start, the tab says while any is on, and a batch runs with them. The tab's own controls
+// are untouched by all of it.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -105,7 +105,7 @@ private slots:
         auto* button = again.Find<QPushButton>("sBitBtn5");
         QVERIFY(button->font().bold());
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width());
-        // The specification's controls keep their start-up values.
+        // The tab's own controls keep their start-up values.
         QCOMPARE(again.Find<QComboBox>("ComboBox1")->currentText(), QString("50"));
         QCOMPARE(again.Find<QComboBox>("ComboBox3")->currentText(), QString("90"));
         again.form->SetMoreChoices({});

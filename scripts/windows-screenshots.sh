@@ -2,9 +2,13 @@
 # Opens the Windows build's window under wine on a virtual display, in a Chinese locale with a
 # Song-style font standing in for SimSun, and takes a screenshot of each tab; then, with further
 # choices remembered in the registry, of the compress tab saying so and of its "更多设置" dialog.
+# Then, in a second start, it checks the compress tab's editable boxes in every state a user sees
+# them (scripts/box-text-states.sh): their numbers must draw as dark as the folder field's text.
 # Usage: scripts/windows-screenshots.sh VELQUO_EXE OUT_DIR   (WINEPREFIX as scripts/windows-build.sh sets it)
-# Needs xvfb, xdotool, imagemagick (import) and fonts-arphic-uming.
+# Needs xvfb, xdotool, imagemagick (import, convert) and fonts-arphic-uming. Exits 1 when a box's
+# numbers drew too light.
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 exe=$(realpath "$1")
 out=$(realpath -m "$2")
 mkdir -p "$out"
@@ -13,8 +17,12 @@ export WINEDEBUG=-all
 
 # The display first: wine's desktop process, started by the first wine command, stays on the
 # display it was started with.
-display=:97
-Xvfb $display -screen 0 800x600x24 -nolisten tcp &
+# display is the first free one from :97 on, so that two runs on one machine do not meet.
+n=97
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+display=:$n
+# Room for two windows side by side, for the boxes' inactive state.
+Xvfb $display -screen 0 1600x900x24 -nolisten tcp &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 export DISPLAY=$display
@@ -49,7 +57,7 @@ remember() {
 }
 remember ''
 
-# Starts the window; sets window to it.
+# open_window: starts velquo.exe and sets window (and app, its process) once its window shows.
 open_window() {
   wine "$exe" &
   app=$!
@@ -62,6 +70,7 @@ open_window() {
   [ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
   sleep 2  # the first paint
 }
+
 open_window
 import -window "$window" "$out/windows-compress-tab.png"
 # The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
@@ -88,3 +97,19 @@ done
 sleep 1
 import -window "$dialog" "$out/windows-more-settings.png"
 echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png, windows-compress-more.png, windows-more-settings.png"
+
+# The editable boxes, from a fresh start with no further choice on: the window at the top left, a
+# second one beside it for the inactive state.
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+remember ''
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+open_window
+xdotool windowmove "$window" 0 0
+status=0
+"$here/box-text-states.sh" "$window" "$out" wine "$exe" || status=$?
+echo "windows-screenshots: $out/boxes-*.png, figures in $out/boxes.txt"
+exit $status

@@ -14,7 +14,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Velquo scales batches of JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF
 pictures and writes them as baseline JPEG files, keeping their EXIF, IPTC
 and comment blocks, or draws a watermark picture onto each of them, from a
-window or from the command line (velquo compress, velquo watermark).")
+window or from the command line (velquo compress, velquo watermark); WebP
+out on request.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
@@ -22,6 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velquo.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-wqy-zenhei, qt6-translations-l10n, libheif1 (>= 1.15), libwebp7, libwebpdemux2, libtiff6 (>= 4.5)")
+    "fonts-wqy-zenhei, qt6-translations-l10n, libheif1 (>= 1.15), libwebp7, libwebpdemux2, libwebpmux3, libtiff6 (>= 4.5)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

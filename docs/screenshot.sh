@@ -4,6 +4,8 @@
 #   docs/watermark.png    the watermark tab (every control showing its whole text)
 #   docs/open-dialog.png  the open dialog behind "1. 浏览", in Chinese
 #   docs/newer-formats.png  the compress list holding a phone's HEIC, an AVIF, a WebP and a TIFF
+#   docs/window-more.png  the compress tab with further choices on (it says which)
+#   docs/more-settings.png  the "更多设置" dialog showing them
 #   docs/screenshot.sh [path-to-velquo]
 # Needs xvfb, openbox, xdotool and ImageMagick's import and convert; heif-enc and cwebp for the
 # newer formats' files.
@@ -17,6 +19,9 @@ done
 phone=$(mktemp -d)/手机照片
 mkdir -p "$phone"
 trap 'rm -rf "$(dirname "$phone")"' EXIT
+# The window's remembered choices in a folder of this script's own: none for the first pictures,
+# then a set of further choices for the last two.
+export XDG_CONFIG_HOME=$(dirname "$phone")/config
 convert -size 640x480 plasma:fractal -seed 7 "$phone/source.jpg" 2>/dev/null || convert -size 640x480 gradient:sienna-skyblue "$phone/source.jpg"
 heif-enc -q 60 "$phone/source.jpg" -o "$phone/IMG_0001.HEIC" >/dev/null
 heif-enc -q 60 -A "$phone/source.jpg" -o "$phone/IMG_0002.avif" >/dev/null
@@ -45,6 +50,19 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   sleep 4  # past the start-up picture
   win=$(xdotool search --sync --onlyvisible --name Velquo | head -1)
   import -window "$win" docs/newer-formats.png
+  kill "$app"
+  wait "$app" 2>/dev/null || true
+  mkdir -p "$XDG_CONFIG_HOME/Velquo"
+  printf "[compress]\nsizeMode=6\nboxWidth=800\nboxHeight=800\nformat=1\nstrip=1\nkeepDates=true\n" \
+    >"$XDG_CONFIG_HOME/Velquo/velquo.conf"
+  "$0" >/dev/null 2>&1 & app=$!
+  sleep 4
+  win=$(xdotool search --sync --onlyvisible --name Velquo | head -1)
+  import -window "$win" docs/window-more.png
+  xdotool mousemove --window "$win" 274 305 click 1   # "更多设置…"
+  dialog=$(xdotool search --sync --onlyvisible --name "更多设置" | head -1)
+  sleep 0.5
+  import -window "$dialog" docs/more-settings.png
   kill "$app" "$wm"
 ' "$binary" "$phone"
-echo "wrote docs/window.png docs/watermark.png docs/open-dialog.png docs/newer-formats.png"
+echo "wrote docs/window.png docs/watermark.png docs/open-dialog.png docs/newer-formats.png docs/window-more.png docs/more-settings.png"

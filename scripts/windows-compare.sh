@@ -28,6 +28,9 @@ runs=(
   "compress --percent 100 --quality 75"
   "compress --pixels 300"
   "compress --pixels 300 --srgb"
+  "compress --fill 200x150 --no-enlarge --progressive --optimize --strip gps"
+  "compress --to webp --fit 300x300 --strip all --keep-dates"
+  "compress --percent 100 --never-larger --max-size 30K"
   "watermark --mark $mark --position 3 --opacity 50"
 )
 failed=0

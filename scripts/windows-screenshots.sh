@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opens the Windows build's window under wine on a virtual display, in a Chinese locale with a
-# Song-style font standing in for SimSun, and takes a screenshot of each tab. Then, in a second
-# start, it checks the compress tab's editable boxes in every state a user sees them
-# (scripts/box-text-states.sh): their numbers must draw as dark as the folder field's text.
+# Song-style font standing in for SimSun, and takes a screenshot of each tab; then, with further
+# choices remembered in the registry, of the compress tab saying so and of its "更多设置" dialog.
+# Then, in a second start, it checks the compress tab's editable boxes in every state a user sees
+# them (scripts/box-text-states.sh): their numbers must draw as dark as the folder field's text.
 # Usage: scripts/windows-screenshots.sh VELQUO_EXE OUT_DIR   (WINEPREFIX as scripts/windows-build.sh sets it)
 # Needs xvfb, xdotool, imagemagick (import, convert) and fonts-arphic-uming. Exits 1 when a box's
 # numbers drew too light.
@@ -44,6 +45,18 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 wine regedit /S "$(winepath -w "$reg")"
 rm -f "$reg"
 
+# The window's choices as the user's registry keeps them (QSettings), none to begin with.
+settings='HKEY_CURRENT_USER\Software\Velquo\velquo\compress'
+remember() {
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[-%s]\r\n\r\n[%s]\r\n%s' "$settings" "$settings" "$1" |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+  wine regedit /S "$(winepath -w "$reg")"
+  rm -f "$reg"
+}
+remember ''
+
 # open_window: starts velquo.exe and sets window (and app, its process) once its window shows.
 open_window() {
   wine "$exe" &
@@ -67,12 +80,29 @@ import -window "$window" "$out/windows-watermark-tab.png"
 xdotool mousemove --window "$window" 147 12 click 1
 sleep 1
 import -window "$window" "$out/windows-about-tab.png"
-echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png"
 
-# The editable boxes, from a fresh start: the window at the top left, a second one beside it for
-# the inactive state.
+# Further choices on: a box to fill, WebP, the position stripped, dates kept.
+wineserver -k 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+remember $'"sizeMode"=dword:00000006\r\n"boxWidth"=dword:00000320\r\n"boxHeight"=dword:00000320\r\n"format"=dword:00000001\r\n"strip"=dword:00000001\r\n"keepDates"="true"\r\n'
+open_window
+import -window "$window" "$out/windows-compress-more.png"
+xdotool mousemove --window "$window" 274 305 click 1  # "更多设置…"
+dialog=
+for _ in $(seq 300); do
+  dialog=$(xdotool search --onlyvisible --name '更多设置' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "windows-screenshots: the dialog did not open" >&2; exit 1; }
+sleep 1
+import -window "$dialog" "$out/windows-more-settings.png"
+echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png, windows-compress-more.png, windows-more-settings.png"
+
+# The editable boxes, from a fresh start with no further choice on: the window at the top left, a
+# second one beside it for the inactive state.
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+remember ''
 for _ in $(seq 300); do
   xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
   sleep 0.1

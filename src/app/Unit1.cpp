@@ -6,10 +6,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include "app/CompressMoreDialog.h"
+#include "app/CompressMoreSettings.h"
 #include "app/ErrorReportText.h"
 #include "app/Look.h"
 #include "app/NarrowComboStyle.h"
@@ -152,6 +155,14 @@ void TForm1::SetUpControls() {
 
     Timer4.setObjectName("Timer4");
     Timer4.setInterval(3000);
+
+    // The further choices as last confirmed; the tab's own controls keep their start-up values.
+    QSettings remembered;
+    more_ = LoadMoreChoices(remembered);
+    QPalette accent = ui->sLabel18->palette();
+    accent.setColor(QPalette::WindowText, QColor(0xB0, 0x4A, 0x00));
+    ui->sLabel18->setPalette(accent);
+    ShowMoreChoices();
 }
 
 void TForm1::ConnectHandlers() {
@@ -165,6 +176,7 @@ void TForm1::ConnectHandlers() {
     connect(ui->sSpeedButton2, &QToolButton::clicked, this, &TForm1::sSpeedButton2Click);
     connect(ui->ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
     connect(ui->sCheckBox1, &QCheckBox::toggled, this, &TForm1::sCheckBox1Click);
+    connect(ui->sBitBtn5, &QPushButton::clicked, this, &TForm1::sBitBtn5Click);
     connect(ui->sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sPageControl1Change);
     connect(&Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
@@ -264,7 +276,8 @@ void TForm1::Button1Click() {
                                               .SizeUnitIndex = ui->ComboBox2->currentIndex(),
                                               .SizeText = S(ui->ComboBox1->currentText()),
                                               .SizeLimitOn = ui->sCheckBox1->isChecked(),
-                                              .SizeLimitText = S(ui->sComboBox4->currentText())});
+                                              .SizeLimitText = S(ui->sComboBox4->currentText()),
+                                              .More = more_});
     });
 }
 
@@ -311,6 +324,34 @@ void TForm1::ComboBox2Change() {
 // The size limit's value can be changed only while the limit is on.
 void TForm1::sCheckBox1Click() {
     ui->sComboBox4->setEnabled(ui->sCheckBox1->isChecked());
+}
+
+void TForm1::sBitBtn5Click() {
+    Guarded([&] {
+        CompressMoreDialog dialog(this);
+        dialog.SetChoices(more_);
+        if (dialog.exec() == QDialog::Accepted) SetMoreChoices(dialog.Choices());
+    });
+}
+
+void TForm1::SetMoreChoices(const MoreCompressChoices& choices) {
+    more_ = choices;
+    QSettings remembered;
+    SaveMoreChoices(remembered, more_);
+    ShowMoreChoices();
+}
+
+// While any further choice is on, the tab says which, so that no cropped or WebP output surprises.
+void TForm1::ShowMoreChoices() {
+    const QString summary = MoreChoicesSummary(more_);
+    const QString line = "更多设置：" + summary;
+    ui->sLabel18->setText(
+        ui->sLabel18->fontMetrics().elidedText(line, Qt::ElideRight, ui->sLabel18->width()));
+    ui->sLabel18->setToolTip(line);
+    ui->sLabel18->setVisible(!summary.isEmpty());
+    QFont font = ui->sBitBtn5->font();
+    font.setBold(!summary.isEmpty());
+    ui->sBitBtn5->setFont(font);
 }
 
 void TForm1::sPageControl1Change(int index) {

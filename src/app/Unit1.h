@@ -12,6 +12,7 @@
 #include "app/QtMainThread.h"
 #include "app/StartupFacts.h"
 #include "app/WindowServices.h"
+#include "compress/BatchSettings.h"
 #include "lists/ImageList.h"
 #include "report/ReportPaths.h"
 
@@ -53,6 +54,11 @@ public:
     void sEdit2Click();
     void ComboBox2Change();
     void sCheckBox1Click();
+    // "更多设置…": the dialog of the further choices; what it confirms is remembered and shown.
+    void sBitBtn5Click();
+    const MoreCompressChoices& MoreChoices() const { return more_; }
+    // Takes choices as the dialog's confirmation does: remembered, shown on the tab.
+    void SetMoreChoices(const MoreCompressChoices& choices);
     void sPageControl1Change(int index);
     void Timer4Timer();
     void ListBox1DblClick();
@@ -87,6 +93,7 @@ private:
     void Guarded(const std::function<void()>& handler);
     void ShowGeneralError(std::exception_ptr error);
     void ListDblClick(ImageList& list);
+    void ShowMoreChoices();
 
     std::unique_ptr<Ui::TForm1> ui;
     WindowServices services_;
@@ -100,6 +107,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     DigitFilter digitFilter_;
+    MoreCompressChoices more_;
     std::string title_;
     bool centred_ = false;
 };

@@ -8,6 +8,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
+#include "cli/MoreCompressOptions.h"
 #include "cli/PathIntake.h"
 #include "cli/PlannedPictures.h"
 #include "cli/RunTally.h"
@@ -31,8 +32,7 @@ constexpr int MaxSizeValue = 9999;
 // quality 90. Numbers the window would clamp or that leave no picture are usage errors here: the
 // quality of a JPEG is 1 to 100, and the size takes the four digits of the window's size box.
 CompressControls Controls(const ParsedArguments& parsed) {
-    if (parsed.Get("--percent") && parsed.Get("--pixels"))
-        throw UsageError("give either --percent or --pixels, not both");
+    CheckOneSizeOption(parsed);
     const std::optional<std::string> out = parsed.Get("--out");
     if (!out || out->empty()) throw UsageError("--out DIR is required");
 
@@ -46,6 +46,7 @@ CompressControls Controls(const ParsedArguments& parsed) {
         controls.SizeUnitIndex = 0;
         controls.SizeText = std::to_string(parsed.IntegerIn("--percent", 50, 1, MaxSizeValue));
     }
+    controls.More = ReadMoreCompressOptions(parsed);
     return controls;
 }
 
@@ -57,8 +58,10 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed = ParseCommandArguments(
-        args, {"--percent", "--pixels", "--quality", "--out", "--max-size", "--min-quality"});
+    std::set<std::string> own = {"--percent", "--pixels",   "--quality",
+                                 "--out",     "--max-size", "--min-quality"};
+    own.insert(MoreCompressValueOptions().begin(), MoreCompressValueOptions().end());
+    const ParsedArguments parsed = ParseCommandArguments(args, own, MoreCompressFlags());
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
@@ -68,7 +71,11 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::vector<SourcePicture> pictures =
         CollectSourcePictures(paths, settings.OutputDir, scale.Recursive, scale.Formats);
-    const std::vector<PlannedPicture> planned = PlanPictures(pictures, CompressOutputPath);
+    const OutputFormat format = settings.Output.Format;
+    const std::vector<PlannedPicture> planned =
+        PlanPictures(pictures, [format](std::string_view source, std::string_view folder) {
+            return CompressOutputPath(source, folder, format);
+        });
     const int total = static_cast<int>(planned.size());
     const std::string& folder = settings.OutputFolder;
     RunTally tally(total, results, "compressed", folder);
@@ -103,7 +110,8 @@ int RunCompressCommand(const std::vector<std::string>& args) {
         if (worker.Failed()) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
-            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged(), worker.Budget());
+            tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged(),
+                          worker.Budget(), worker.KeptOriginal());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

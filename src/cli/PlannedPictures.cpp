@@ -9,7 +9,8 @@
 
 namespace velquo {
 
-std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictures, OutputNameRule rule) {
+std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictures,
+                                         const OutputNameRule& rule) {
     std::vector<std::string> sources;
     sources.reserve(pictures.size());
     for (const SourcePicture& picture : pictures) sources.push_back(picture.Path);

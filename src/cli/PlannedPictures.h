@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,13 @@ struct PlannedPicture {
 };
 
 // The naming rule of a command: the output a source gets in a folder (ending with a separator).
-using OutputNameRule = std::string (*)(std::string_view sourcePath, std::string_view outputFolder);
+using OutputNameRule = std::function<std::string(std::string_view sourcePath, std::string_view outputFolder)>;
 
 // The pictures of a run in the order given, each file once (where it was first met), with every
 // output name decided before any picture starts (OutputPlan): every named source keeps its name,
 // whether it is done in this run or not.
-std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictures, OutputNameRule rule);
+std::vector<PlannedPicture> PlanPictures(const std::vector<SourcePicture>& pictures,
+                                         const OutputNameRule& rule);
 
 // The planned pictures to do now: with skipExisting, a picture whose own output is there already is
 // told to tally as skipped and left out.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <webp/decode.h>
+
 #include "cli/Arguments.h"
 #include "files/FileOpen.h"
 #include "files/Paths.h"
@@ -112,6 +114,19 @@ std::optional<PixelSize> JpegPixelSize(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<PixelSize> OutputPixelSize(const std::string& path) {
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    char head[64] = {};
+    in.read(head, sizeof head);
+    const auto got = static_cast<size_t>(in.gcount());
+    int width = 0, height = 0;
+    if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
+        if (!WebPGetInfo(reinterpret_cast<const uint8_t*>(head), got, &width, &height)) return std::nullopt;
+        return PixelSize{width, height};
+    }
+    return JpegPixelSize(path);
+}
+
 std::string ResultLine(const PictureResult& result) {
     std::string line = "{\"source\":" + JsonString(result.Source);
     line += ",\"output\":" + (result.Output.empty() ? std::string("null") : JsonString(result.Output));
@@ -120,8 +135,10 @@ std::string ResultLine(const PictureResult& result) {
     line += '"';
     if (result.State == PictureResult::Status::Failed) line += ",\"reason\":" + JsonString(result.Reason);
     if (result.Damaged) line += ",\"damaged\":true";
+    if (result.KeptOriginal && result.State == PictureResult::Status::Written)
+        line += ",\"note\":" + JsonString(KeptOriginalNote);
     if (result.State != PictureResult::Status::Failed && !result.Output.empty()) {
-        if (const std::optional<PixelSize> size = JpegPixelSize(result.Output))
+        if (const std::optional<PixelSize> size = OutputPixelSize(result.Output))
             line +=
                 ",\"width\":" + std::to_string(size->Width) + ",\"height\":" + std::to_string(size->Height);
         std::error_code error;

@@ -4,6 +4,8 @@
 //
 // {"source":"in/a.jpg","output":"out/a_…压缩.jpg","status":"written","width":1280,"height":800,
 //  "bytes":183220,"ms":41.7}
+// A picture whose source was written in its stead (--never-larger) says so after its status:
+// ..."status":"written","note":"kept the original: smaller",...
 // Under --max-size a written picture's line adds the quality chosen and whether the picture was
 // made smaller than the scale options say: ..."bytes":101877,"quality":71,"shrunk":false,"ms":52.0}
 // status is "written", "failed" (with "reason") or "skipped" (its output was there already; the
@@ -32,8 +34,12 @@ struct PictureResult {
         bool MadeSmaller = false;
     };
     std::optional<BudgetMet> Budget{};
-    bool Damaged = false;      // for Written: the source was cut short or corrupt
+    bool Damaged = false;       // for Written: the source was cut short or corrupt
+    bool KeptOriginal = false;  // for Written: the source's own bytes, being smaller
 };
+
+// The note of a written picture that is its source's own bytes.
+inline constexpr const char* KeptOriginalNote = "kept the original: smaller";
 
 class ResultsFile {
 public:
@@ -58,5 +64,7 @@ struct PixelSize {
     int Height = 0;
 };
 std::optional<PixelSize> JpegPixelSize(const std::string& path);
+// The pixel size of a JPEG or WebP output file, or nothing.
+std::optional<PixelSize> OutputPixelSize(const std::string& path);
 
 }  // namespace velquo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compress/TargetGeometry.h"
 #include "files/Paths.h"
 #include "text/Numbers.h"
 
@@ -26,6 +27,13 @@ BatchSettings ReadBatchSettings(const CompressControls& controls) {
         const int32_t kilobytes = NumberOrDefault(TrimBlanks(controls.SizeLimitText), DefaultSizeLimitKb);
         settings.Budget.MaxBytes = static_cast<uint64_t>(std::max(kilobytes, 0)) * 1024;
     }
+    const MoreCompressChoices& more = controls.More;
+    if (more.SizeMode >= SizeByWidth && more.SizeMode <= SizeToFill) {
+        settings.SizeMode = more.SizeMode;
+        settings.SizeValue = more.SizeMode == SizeByHeight ? more.BoxHeight : more.BoxWidth;
+        settings.SizeHeight = more.BoxHeight;
+    }
+    settings.Output = more.Output;
     return settings;
 }
 

@@ -67,8 +67,10 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         job.JpegQuality = settings_.JpegQuality;
         job.SizeMode = settings_.SizeMode;
         job.SizeValue = settings_.SizeValue;
+        job.SizeHeight = settings_.SizeHeight;
         job.RenderToSrgb = settings_.RenderToSrgb;
         job.Budget = settings_.Budget;
+        job.Output = settings_.Output;
         jobs.push_back(std::move(job));
     }
     PlanOutputs(jobs);
@@ -101,7 +103,8 @@ void CompressBatch::PlanOutputs(std::vector<CompressJob>& jobsTopDown) {
         return;
     }
     const OutputPlan plan(sourcesTopDown_, [&](size_t i) -> std::optional<std::string> {
-        return CompressOutputPath(jobsTopDown[i].SourcePath, jobsTopDown[i].OutputDir);
+        return CompressOutputPath(jobsTopDown[i].SourcePath, jobsTopDown[i].OutputDir,
+                                  jobsTopDown[i].Output.Format);
     });
     for (size_t i = 0; i < jobsTopDown.size(); ++i) {
         jobsTopDown[i].OutputPath = *plan.OutputOf(i);
@@ -127,6 +130,9 @@ void CompressBatch::CarryOutcomeToRepeats() {
                    outcome_.Damaged.end()) {
             outcome_.Damaged.push_back(repeatSource);
         }
+        if (std::find(outcome_.KeptOriginals.begin(), outcome_.KeptOriginals.end(), firstSource) !=
+            outcome_.KeptOriginals.end())
+            outcome_.KeptOriginals.push_back(repeatSource);
     }
 }
 
@@ -139,6 +145,7 @@ void CompressBatch::WorkerDone(MyThread& worker) {
         outcome_.Failed.push_back(worker.Failure());
     else if (worker.Damaged())
         outcome_.Damaged.push_back(worker.Job().SourcePath);
+    if (!worker.Failed() && worker.KeptOriginal()) outcome_.KeptOriginals.push_back(worker.Job().SourcePath);
     list_.DeleteLast();
     if (events_.WorkerEnded) events_.WorkerEnded(worker);
     if (DoneCount() >= TotalCount()) Finish();
@@ -174,8 +181,9 @@ void CompressBatch::SortOutcome() {
                      [&](const PictureFailure& a, const PictureFailure& b) {
                          return rank(a.SourcePath) < rank(b.SourcePath);
                      });
-    std::stable_sort(outcome_.Damaged.begin(), outcome_.Damaged.end(),
-                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+    const auto byRank = [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); };
+    std::stable_sort(outcome_.Damaged.begin(), outcome_.Damaged.end(), byRank);
+    std::stable_sort(outcome_.KeptOriginals.begin(), outcome_.KeptOriginals.end(), byRank);
 }
 
 void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread) {

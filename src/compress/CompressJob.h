@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compress/OutputSettings.h"
 #include "compress/SizeBudget.h"
 
 namespace velquo {
@@ -12,7 +13,7 @@ struct CompressJob {
     std::string SourcePath;  // UTF-8 full path of a picture file
     std::string OutputDir;   // output folder, ending with a path separator
     int32_t JpegQuality = 90;
-    uint8_t SizeMode = 1;  // 1: SizeValue is a percentage; 2: the longer side in pixels; else keep size
+    uint8_t SizeMode = 1;  // SizeModes (TargetGeometry.h): 1 per cent, 2 longer side, 3 to 6 the rest
     int32_t SizeValue = 50;
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
@@ -20,7 +21,9 @@ struct CompressJob {
     // An earlier entry of the batch names the same file: that entry's worker makes the picture,
     // into the same OutputPath, and this one writes nothing.
     bool Repeat = false;
-    SizeBudget Budget{};  // off unless MaxBytes is set
+    SizeBudget Budget{};     // off unless MaxBytes is set
+    int32_t SizeHeight = 0;  // the box's height, for size modes 5 (fit) and 6 (fill)
+    OutputSettings Output{};
 };
 
 }  // namespace velquo

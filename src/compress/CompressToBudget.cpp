@@ -30,15 +30,15 @@ struct Candidate {
 // Encodes candidates and judges them against the budget.
 class Encoder {
 public:
-    Encoder(std::span<const uint8_t> profile, uint64_t maxBytes, const FinalSize& finalSize)
-        : profile_(profile), maxBytes_(maxBytes), finalSize_(finalSize) {}
+    Encoder(const CandidateCodec& codec, uint64_t maxBytes, const FinalSize& finalSize)
+        : codec_(codec), maxBytes_(maxBytes), finalSize_(finalSize) {}
 
     Candidate Encode(const Raster& raster, int quality) {
         ++encodings_;
         Candidate candidate;
-        candidate.Encoded = EncodeJpeg(raster, JpegSettings{quality, false}, profile_);
+        candidate.Encoded = codec_.Encode(raster, quality);
         candidate.FinalBytes = finalSize_(candidate.Encoded);
-        candidate.ScanBytes = EntropyCodedBytes(candidate.Encoded);
+        candidate.ScanBytes = codec_.PixelBytes(candidate.Encoded);
         // Headers, tables, profile and metadata: the same for every candidate.
         const uint64_t fixed =
             candidate.FinalBytes > candidate.ScanBytes ? candidate.FinalBytes - candidate.ScanBytes : 0;
@@ -52,7 +52,7 @@ public:
     int Encodings() const { return encodings_; }
 
 private:
-    std::span<const uint8_t> profile_;
+    const CandidateCodec& codec_;
     uint64_t maxBytes_;
     const FinalSize& finalSize_;
     uint64_t scanBudget_ = 0;
@@ -130,12 +130,26 @@ std::vector<int32_t> SmallerSteps(int32_t longerSide) {
     return steps;
 }
 
+CandidateCodec JpegCandidates(std::span<const uint8_t> carriedProfile, const JpegSettings& settings) {
+    return {[carriedProfile, settings](const Raster& raster, int quality) {
+                JpegSettings atQuality = settings;
+                atQuality.Quality = quality;
+                return EncodeJpeg(raster, atQuality, carriedProfile);
+            },
+            [](std::span<const uint8_t> encoded) { return EntropyCodedBytes(encoded); }};
+}
+
 BudgetOutput FitToBudget(const Raster& scaled, std::span<const uint8_t> carriedProfile, int32_t quality,
+                         const SizeBudget& budget, const FinalSize& finalSize) {
+    return FitToBudget(scaled, JpegCandidates(carriedProfile), quality, budget, finalSize);
+}
+
+BudgetOutput FitToBudget(const Raster& scaled, const CandidateCodec& codec, int32_t quality,
                          const SizeBudget& budget, const FinalSize& finalSize) {
     if (!budget.On()) throw std::logic_error("FitToBudget needs a budget");
     const int ceiling = std::clamp(quality, 1, 100);
     const int floor = std::clamp(budget.MinQuality, 1, ceiling);
-    Encoder encoder(carriedProfile, *budget.MaxBytes, finalSize);
+    Encoder encoder(codec, *budget.MaxBytes, finalSize);
     const auto chosen = [&](int q, Candidate candidate, const Raster& raster, bool smaller) {
         return BudgetOutput{
             std::move(candidate.Encoded),

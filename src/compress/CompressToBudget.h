@@ -19,6 +19,7 @@
 
 #include "compress/ScalePipeline.h"
 #include "compress/SizeBudget.h"
+#include "imaging/JpegRowWriter.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -53,6 +54,16 @@ struct BudgetOutput {
 // The size on disk of an output the encoder wrote as encoded (with the metadata carried into it).
 using FinalSize = std::function<uint64_t(const std::vector<uint8_t>& encoded)>;
 
+// How the candidates are made: the encoder's stream for a raster at a quality, and the part of such
+// a stream that the quality changes (the entropy-coded data), which the guesses follow.
+struct CandidateCodec {
+    std::function<std::vector<uint8_t>(const Raster& raster, int quality)> Encode;
+    std::function<uint64_t(std::span<const uint8_t> encoded)> PixelBytes;
+};
+
+// The JPEG writer's candidates: EncodeJpeg with settings at each quality and carriedProfile.
+CandidateCodec JpegCandidates(std::span<const uint8_t> carriedProfile, const JpegSettings& settings = {});
+
 // Each side of a step of the ladder of smaller sizes is this fraction of the step before: 81 % of
 // the pixels and about 83 % of the bytes at one quality. Near the usual floor a quality step is
 // worth about 1.3 % of the bytes (the benchmark corpus at 1024 pixels), so the quality search at
@@ -70,6 +81,9 @@ std::vector<int32_t> SmallerSteps(int32_t longerSide);
 // scaled fitted to budget (budget.On()). quality is the requested quality (limited to 1..100),
 // budget.MinQuality the lowest to go to (limited to 1..quality). Throws BudgetUnreachableError.
 BudgetOutput FitToBudget(const Raster& scaled, std::span<const uint8_t> carriedProfile, int32_t quality,
+                         const SizeBudget& budget, const FinalSize& finalSize);
+// The same with candidates made by codec (another format, or other encoder settings).
+BudgetOutput FitToBudget(const Raster& scaled, const CandidateCodec& codec, int32_t quality,
                          const SizeBudget& budget, const FinalSize& finalSize);
 
 // The picture in source scaled as CompressPicture scales it, then fitted to budget. Throws what

@@ -30,6 +30,10 @@ std::string_view FileNameOf(std::string_view path) {
 }
 
 std::string CompressOutputPath(std::string_view sourcePath, std::string_view outputDir) {
+    return CompressOutputPath(sourcePath, outputDir, OutputFormat::Jpeg);
+}
+
+std::string CompressOutputPath(std::string_view sourcePath, std::string_view outputDir, OutputFormat format) {
     const std::string_view name = FileNameOf(sourcePath);
     std::string_view base;
     std::string_view extension;
@@ -47,7 +51,7 @@ std::string CompressOutputPath(std::string_view sourcePath, std::string_view out
     std::string path(outputDir);
     path += base;
     path += UnpackText(packed::CompressSuffix);
-    path += extension;
+    path += format == OutputFormat::Webp ? std::string_view(".webp") : extension;
     return path;
 }
 

@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "compress/CompressImage.h"
-#include "compress/FitSize.h"
 #include "compress/RowsAhead.h"
+#include "compress/TargetGeometry.h"
 #include "imaging/AreaAverager.h"
 #include "imaging/BmpRowReader.h"
 #include "imaging/HeifRowReader.h"
@@ -26,32 +26,40 @@ using RowSink = std::function<void(const uint32_t* row)>;
 // Told the target size once it is known; gives back where the target rows go.
 using SinkForTarget = std::function<RowSink(int width, int height)>;
 
-void TargetSize(int sourceWidth, int sourceHeight, uint8_t sizeMode, int32_t sizeValue, int32_t& width,
-                int32_t& height) {
-    width = sourceWidth;
-    height = sourceHeight;
-    FitSize(sizeMode, sizeValue, width, height);
-    if (width == 0 || height == 0) throw EmptyTargetError(width, height);
+TargetGeometry TargetSize(int sourceWidth, int sourceHeight, const SizeRequest& size) {
+    const TargetGeometry target = TargetFor(size, sourceWidth, sourceHeight);
+    if (target.Width == 0 || target.Height == 0) throw EmptyTargetError(target.Width, target.Height);
+    return target;
 }
 
-// Rows of width × height from next(), scaled to the target size and handed to sink.
-void ScaleRows(int width, int height, int targetWidth, int targetHeight,
+// The rows of the part the target keeps, each from its left edge: sink itself when it keeps all.
+RowSink CroppedSink(const TargetGeometry& target, const RowSink& sink) {
+    if (!target.Crops()) return sink;
+    return [&target, &sink, y = 0](const uint32_t* row) mutable {
+        if (y >= target.CropTop && y < target.CropTop + target.CropHeight) sink(row + target.CropLeft);
+        ++y;
+    };
+}
+
+// Rows of width × height from next(), scaled to the target size, cut to its part and handed to sink.
+void ScaleRows(int width, int height, const TargetGeometry& target,
                const std::function<const uint32_t*()>& next, const RowSink& sink) {
-    if (width == targetWidth && height == targetHeight) {
-        for (int y = 0; y < height; ++y) sink(next());
+    const RowSink kept = CroppedSink(target, sink);
+    if (width == target.Width && height == target.Height) {
+        for (int y = 0; y < height; ++y) kept(next());
         return;
     }
-    AreaAverager averager(width, height, targetWidth, targetHeight, sink);
+    AreaAverager averager(width, height, target.Width, target.Height, kept);
     for (int y = 0; y < height; ++y) averager.PushRow(next());
 }
 
-void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+void ScaleJpeg(std::span<const uint8_t> bytes, const SizeRequest& size, ScalingPath path,
                const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes) {
     JpegRowReader reader(bytes);
     if (colour.CmykRows) reader.RenderCmykThrough(colour.CmykRows);
-    int32_t width = 0, height = 0;
-    TargetSize(reader.StoredWidth(), reader.StoredHeight(), sizeMode, sizeValue, width, height);
-    const RowSink sink = sinkFor(width, height);
+    const TargetGeometry target = TargetSize(reader.StoredWidth(), reader.StoredHeight(), size);
+    const int32_t width = target.Width, height = target.Height;
+    const RowSink sink = sinkFor(target.CropWidth, target.CropHeight);
     // At its own size a picture keeps the decoder's exact pixels; anything else is averaged anyway.
     const bool sameSize = width == reader.StoredWidth() && height == reader.StoredHeight();
     if (path == ScalingPath::ShrinkOnLoad && !sameSize)
@@ -62,7 +70,7 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
         // The decoder runs a few rows ahead on a thread of its own while this one averages and encodes.
         RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) { reader.ReadRow(row); });
         ScaleRows(
-            reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+            reader.Width(), reader.Height(), target, [&rows] { return rows.Next(); }, sink);
     }
     // The decoding thread has ended with the rows: its warnings can be read here.
     if (notes && reader.Warnings() > 0) notes->Damaged = true;
@@ -70,27 +78,26 @@ void ScaleJpeg(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeVal
 
 // Rows from a PNG or BMP reader, composed over white, the decoder running ahead on its own thread.
 template <typename Reader>
-void ScaleRowsOf(Reader& reader, uint8_t sizeMode, int32_t sizeValue, const SinkForTarget& sinkFor) {
-    int32_t width = 0, height = 0;
-    TargetSize(reader.Width(), reader.Height(), sizeMode, sizeValue, width, height);
-    const RowSink sink = sinkFor(width, height);
+void ScaleRowsOf(Reader& reader, const SizeRequest& size, const SinkForTarget& sinkFor) {
+    const TargetGeometry target = TargetSize(reader.Width(), reader.Height(), size);
+    const RowSink sink = sinkFor(target.CropWidth, target.CropHeight);
     RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) {
         reader.ReadRow(row);
         ComposeOverWhite(row, reader.Width());
     });
     ScaleRows(
-        reader.Width(), reader.Height(), width, height, [&rows] { return rows.Next(); }, sink);
+        reader.Width(), reader.Height(), target, [&rows] { return rows.Next(); }, sink);
 }
 
-void ScaleDecoded(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue,
-                  const SinkForTarget& sinkFor, DecodeNotes* notes) {
+void ScaleDecoded(std::span<const uint8_t> bytes, const SizeRequest& size, const SinkForTarget& sinkFor,
+                  DecodeNotes* notes) {
     Raster source = DecodeImage(bytes, notes);
     ComposeOverWhite(source);
-    int32_t width = 0, height = 0;
-    TargetSize(source.Width, source.Height, sizeMode, sizeValue, width, height);
+    const TargetGeometry target = TargetSize(source.Width, source.Height, size);
     int y = 0;
     ScaleRows(
-        source.Width, source.Height, width, height, [&] { return source.Row(y++); }, sinkFor(width, height));
+        source.Width, source.Height, target, [&] { return source.Row(y++); },
+        sinkFor(target.CropWidth, target.CropHeight));
 }
 
 // sinkFor's rows rendered by the plan's row step on their way, when it has one.
@@ -152,38 +159,36 @@ ColourPlan PlanHeldColour(const HeldBytes& held, ProfileHandling profiles) {
     return PlanColour(held.Bytes, profiles);
 }
 
-void Scale(const ByteSource& source, HeldBytes& held, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+void Scale(const ByteSource& source, HeldBytes& held, const SizeRequest& size, ScalingPath path,
            const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
     const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
     switch (held.Format) {
-        case ImageFormat::Jpeg:
-            ScaleJpeg(held.Bytes, sizeMode, sizeValue, path, colour, sinks, notes);
-            return;
+        case ImageFormat::Jpeg: ScaleJpeg(held.Bytes, size, path, colour, sinks, notes); return;
         case ImageFormat::Png: {
             PngRowReader reader(source);
-            ScaleRowsOf(reader, sizeMode, sizeValue, sinks);
+            ScaleRowsOf(reader, size, sinks);
             return;
         }
         case ImageFormat::Bmp:
             if (held.Bmp) {
-                ScaleRowsOf(*held.Bmp, sizeMode, sizeValue, sinks);
+                ScaleRowsOf(*held.Bmp, size, sinks);
                 // The decoding thread has ended with the rows: what it met can be read here.
                 if (notes && held.Bmp->Damaged()) notes->Damaged = true;
                 return;
             }
             break;
         case ImageFormat::Heif:
-            ScaleRowsOf(*held.Heif, sizeMode, sizeValue, sinks);
+            ScaleRowsOf(*held.Heif, size, sinks);
             if (notes && held.Heif->Damaged()) notes->Damaged = true;
             return;
         case ImageFormat::Tiff:
             if (colour.CmykRows) held.Tiff->RenderCmykThrough(colour.CmykRows);
-            ScaleRowsOf(*held.Tiff, sizeMode, sizeValue, sinks);
+            ScaleRowsOf(*held.Tiff, size, sinks);
             return;
-        case ImageFormat::WebP: ScaleRowsOf(*held.Webp, sizeMode, sizeValue, sinks); return;
+        case ImageFormat::WebP: ScaleRowsOf(*held.Webp, size, sinks); return;
         default: break;
     }
-    ScaleDecoded(held.Bytes, sizeMode, sizeValue, sinks, notes);
+    ScaleDecoded(held.Bytes, size, sinks, notes);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
@@ -197,21 +202,27 @@ void SetDefaultScalingPath(ScalingPath path) {
     defaultPath.store(path);
 }
 
-std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
-                                     int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
+std::vector<uint8_t> CompressPicture(const ByteSource& source, const JpegSettings& jpeg,
+                                     const SizeRequest& size, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
     HeldBytes held = Hold(source);
     const ColourPlan colour = PlanHeldColour(held, profiles);
     std::unique_ptr<JpegRowWriter> writer;
     Scale(
-        source, held, sizeMode, sizeValue, path, colour,
+        source, held, size, path, colour,
         [&](int width, int height) {
-            writer = std::make_unique<JpegRowWriter>(width, height, JpegSettings{quality, false},
-                                                     colour.CarriedProfile);
+            writer = std::make_unique<JpegRowWriter>(width, height, jpeg, colour.CarriedProfile);
             return [&writer](const uint32_t* row) { writer->WriteRow(row); };
         },
         notes);
     return writer->Finish();
+}
+
+std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+                                     int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
+                                     DecodeNotes* notes) {
+    return CompressPicture(source, JpegSettings{quality, false}, SizeRequest{sizeMode, sizeValue}, path,
+                           profiles, notes);
 }
 
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
@@ -220,14 +231,14 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
     return CompressPicture(MemoryByteSource(bytes), quality, sizeMode, sizeValue, path, profiles, notes);
 }
 
-ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
-                               ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
+ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size, ScalingPath path,
+                               ProfileHandling profiles, DecodeNotes* notes) {
     HeldBytes held = Hold(source);
     ColourPlan colour = PlanHeldColour(held, profiles);
     ScaledPicture scaled;
     int y = 0;
     Scale(
-        source, held, sizeMode, sizeValue, path, colour,
+        source, held, size, path, colour,
         [&](int width, int height) {
             scaled.Pixels = Raster(width, height);
             return
@@ -236,6 +247,11 @@ ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32
         notes);
     scaled.CarriedProfile = std::move(colour.CarriedProfile);
     return scaled;
+}
+
+ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
+    return ScaleForEncoding(source, SizeRequest{sizeMode, sizeValue}, path, profiles, notes);
 }
 
 Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,

@@ -21,9 +21,11 @@
 #include <span>
 #include <vector>
 
+#include "compress/TargetGeometry.h"
 #include "imaging/ByteSource.h"
 #include "imaging/ColourPlan.h"
 #include "imaging/DecodeNotes.h"
+#include "imaging/JpegRowWriter.h"
 #include "imaging/Raster.h"
 
 namespace velquo {
@@ -52,6 +54,12 @@ std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, 
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
+// The same with every size mode (TargetGeometry: a box to fill is cut to its centre) and the
+// encoder's further settings.
+std::vector<uint8_t> CompressPicture(const ByteSource& source, const JpegSettings& jpeg,
+                                     const SizeRequest& size, ScalingPath path = DefaultScalingPath(),
+                                     ProfileHandling profiles = ProfileHandling::Carry,
+                                     DecodeNotes* notes = nullptr);
 // The same for a picture in memory.
 std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
@@ -69,6 +77,11 @@ struct ScaledPicture {
 // in a raster; it throws as CompressPicture does. EncodeJpeg of the result at a quality gives
 // CompressPicture's bytes at that quality.
 ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+                               ScalingPath path = DefaultScalingPath(),
+                               ProfileHandling profiles = ProfileHandling::Carry,
+                               DecodeNotes* notes = nullptr);
+
+ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size,
                                ScalingPath path = DefaultScalingPath(),
                                ProfileHandling profiles = ProfileHandling::Carry,
                                DecodeNotes* notes = nullptr);

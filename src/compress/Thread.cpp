@@ -101,15 +101,21 @@ void MyThread::SetThreadStarter(ThreadStarter starter) {
 }
 
 void MyThread::Execute() {
-    outputPath_ =
-        job_.OutputPath.empty() ? CompressOutputPath(job_.SourcePath, job_.OutputDir) : job_.OutputPath;
+    outputPath_ = job_.OutputPath.empty()
+                      ? CompressOutputPath(job_.SourcePath, job_.OutputDir, job_.Output.Format)
+                      : job_.OutputPath;
     if (job_.Repeat) return;
     DecodeNotes notes;
     const ProfileHandling profiles =
         job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry;
-    if (job_.Budget.On()) {
-        budget_ = CompressImageToBudget(job_.SourcePath, outputPath_, job_.JpegQuality, job_.SizeMode,
-                                        job_.SizeValue, job_.Budget, profiles, &notes);
+    const bool boxed = job_.SizeMode >= SizeByWidth && job_.SizeMode <= SizeToFill;
+    if (job_.Budget.On() || job_.Output.AnyOn() || boxed) {
+        const PictureWritten written =
+            CompressImageAs(job_.SourcePath, outputPath_, job_.JpegQuality,
+                            SizeRequest{job_.SizeMode, job_.SizeValue, job_.SizeHeight}, job_.Output,
+                            job_.Budget, profiles, &notes);
+        budget_ = written.Budget;
+        keptOriginal_ = written.KeptOriginal;
         damaged_ = notes.Damaged;
         return;
     }

@@ -17,14 +17,7 @@ constexpr size_t TiffStart = 8;
 constexpr size_t EntrySize = 12;
 constexpr uint64_t NoDirectory = UINT64_MAX;
 
-// Bytes per value of each TIFF type code; codes above 12 count as 0, so their entries are skipped.
-constexpr std::array<uint32_t, 13> TypeSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
-
 constexpr uint16_t TypeShort = 3, TypeLong = 4, TypeSShort = 8, TypeSLong = 9;
-
-uint32_t TypeSize(uint16_t type) {
-    return type < TypeSizes.size() ? TypeSizes[type] : 0;
-}
 
 bool IsWidthTag(uint16_t tag) {
     return tag == 0x0100 || tag == 0xA002;
@@ -75,6 +68,12 @@ int32_t TagValue(uint16_t type, std::span<const uint8_t> value, bool bigEndian) 
 }
 
 }  // namespace
+
+uint32_t TypeSize(uint16_t type) {
+    // Bytes per value of each TIFF type code; codes above 12 count as 0, so their entries are skipped.
+    static constexpr std::array<uint32_t, 13> TypeSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    return type < TypeSizes.size() ? TypeSizes[type] : 0;
+}
 
 TImageInfo::TImageInfo(TimgData& parent, int buildCode) : parent_(parent), buildCode_(buildCode) {}
 

@@ -13,6 +13,9 @@ namespace velquo {
 
 class TimgData;
 
+// Bytes per value of a TIFF type code (1 BYTE ... 12 DOUBLE); 0 for code 0 and codes above 12.
+uint32_t TypeSize(uint16_t type);
+
 class TImageInfo : public tEndInd {
 public:
     // Bytes is left empty; the scan that creates it points Bytes at the EXIF section's Data.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "exif/GpsRemoval.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
 #include "text/AsciiCase.h"
@@ -105,10 +106,7 @@ void TimgData::ScanJpegSections(std::istream& in) {
             case MarkerApp1:
                 if (sectionCount_ <= 5 && exifSection_ == nullptr) {
                     exifSection_ = &slot;
-                    exifInfo_ = std::make_unique<TImageInfo>(*this, buildCode_);
-                    Bytes = slot.Data;
-                    exifInfo_->Bytes = slot.Data;
-                    exifInfo_->ParseExifSection();
+                    ParseExif();
                 } else {
                     --sectionCount_;  // dropped: the next section takes its slot
                 }
@@ -135,11 +133,25 @@ bool TimgData::TakeExifBlock(std::span<const uint8_t> tiffBlock) {
     slot.Data.insert(slot.Data.end(), ExifHeader, ExifHeader + sizeof ExifHeader);
     slot.Data.insert(slot.Data.end(), tiffBlock.begin(), tiffBlock.end());
     exifSection_ = &slot;
-    exifInfo_ = std::make_unique<TImageInfo>(*this, buildCode_);
-    Bytes = slot.Data;
-    exifInfo_->Bytes = slot.Data;
-    exifInfo_->ParseExifSection();
+    ParseExif();
     return true;
+}
+
+void TimgData::ParseExif() {
+    exifInfo_ = std::make_unique<TImageInfo>(*this, buildCode_);
+    Bytes = exifSection_->Data;
+    exifInfo_->Bytes = exifSection_->Data;
+    exifInfo_->ParseExifSection();
+}
+
+void TimgData::RemoveGps() {
+    if (iptcSection_ != nullptr) RemoveResourceGps(std::span(iptcSection_->Data).subspan(2));
+    if (exifSection_ != nullptr && RemoveApp1Gps(std::span(exifSection_->Data).subspan(2))) ParseExif();
+}
+
+void TimgData::RestoreExifData(std::span<const uint8_t> bytes) {
+    if (exifSection_ == nullptr || bytes.size() != exifSection_->Data.size()) return;
+    std::copy(bytes.begin(), bytes.end(), exifSection_->Data.begin());
 }
 
 void TimgData::WriteMetadataSections(std::vector<uint8_t>& stream) const {

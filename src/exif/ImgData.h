@@ -42,6 +42,16 @@ public:
     // Expects a cleared state.
     bool TakeExifBlock(std::span<const uint8_t> tiffBlock);
 
+    // Takes the GPS position out of the recorded sections in place (RemoveApp1Gps on the EXIF
+    // section, which may be an XMP packet; RemoveResourceGps on the IPTC one), then reads the EXIF
+    // section's pixel-size fields anew, since its directory may have changed.
+    void RemoveGps();
+
+    // Overwrites the EXIF section's Data with bytes of the same length (what it held before a
+    // rewrite changed its pixel size), so that later rewrites start from them. Only while
+    // ExifPresent(); bytes of another length are not taken.
+    void RestoreExifData(std::span<const uint8_t> bytes);
+
     bool AnyMetadataFound() const;
     bool ExifPresent() const { return exifSection_ != nullptr; }
 
@@ -67,6 +77,7 @@ public:
 
 private:
     void Clear();
+    void ParseExif();
 
     int buildCode_;
     std::array<tSection, MaxSections> sections_;

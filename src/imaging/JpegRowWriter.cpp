@@ -91,6 +91,8 @@ bool GuardedStart(Session* s, int width, int height, const JpegSettings* setting
     jpeg_set_defaults(&s->Info);
     jpeg_set_quality(&s->Info, std::clamp(settings->Quality, 1, 100), TRUE);
     s->Info.dct_method = JDCT_FLOAT;
+    s->Info.optimize_coding = settings->OptimizeCoding ? TRUE : FALSE;
+    if (settings->Progressive) jpeg_simple_progression(&s->Info);
     if (settings->DensityDpi72) {
         s->Info.density_unit = 1;
         s->Info.X_density = 72;

@@ -11,6 +11,9 @@
 //  - the ICC profile, when one is given, in APP2 "ICC_PROFILE" segments (jpeg_write_icc_profile).
 // The result is the whole stream in memory, byte for byte what `cjpeg -quality Q -dct float
 // -baseline -sample 2x2,1x1,1x1` writes for the same pixels (with `-icc FILE` for a profile).
+// Asked for, two lossless savings change only how the same coefficients are coded: optimised
+// Huffman tables (`-optimize`) and jpeglib's standard progression of scans (`-progressive`, whose
+// tables jpeglib always optimises); the decoded pixels stay those of the baseline stream.
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +23,10 @@
 namespace velquo {
 
 struct JpegSettings {
-    int Quality = 90;           // taken as given, then limited to 1..100
-    bool DensityDpi72 = false;  // JFIF density 72 × 72 dots per inch instead of the 1:1 aspect
+    int Quality = 90;             // taken as given, then limited to 1..100
+    bool DensityDpi72 = false;    // JFIF density 72 × 72 dots per inch instead of the 1:1 aspect
+    bool Progressive = false;     // jpeg_simple_progression: several scans, coarse to fine
+    bool OptimizeCoding = false;  // Huffman tables made for the picture instead of the standard ones
 };
 
 class JpegRowWriter {

@@ -36,7 +36,11 @@ std::string FailedResultLine(int failedCount) {
     return "⊕" + FormatNumber(failedCount) + "张图片未能处理，详情请查看日志文件！";
 }
 
-std::vector<std::string> ResultLines(const std::string& reportFile, int failedCount) {
+std::string KeptResultLine(int keptCount) {
+    return "⊕" + FormatNumber(keptCount) + "张图片保留了原图（原图更小），详情请查看日志文件！";
+}
+
+std::vector<std::string> ResultLines(const std::string& reportFile, int failedCount, int keptCount) {
     std::vector<std::string> lines = {
         "",
         std::string(ResultHeading),
@@ -46,6 +50,7 @@ std::vector<std::string> ResultLines(const std::string& reportFile, int failedCo
         "⊕官方网站",
         UnpackText(packed::SiteEntryText),
     };
+    if (keptCount > 0) lines.insert(lines.begin() + 2, KeptResultLine(keptCount));
     if (failedCount > 0) lines.insert(lines.begin() + 2, FailedResultLine(failedCount));
     return lines;
 }
@@ -66,6 +71,11 @@ std::vector<std::string> OutcomeLines(const JobOutcome& outcome) {
         lines.push_back("<br/>");
         for (const std::string& path : outcome.Damaged)
             lines.push_back(PathInReport(path) + "　" + std::string(DamagedNote) + "<br/>");
+    }
+    if (!outcome.KeptOriginals.empty()) {
+        lines.push_back("<br/>");
+        for (const std::string& path : outcome.KeptOriginals)
+            lines.push_back(PathInReport(path) + "　" + std::string(KeptOriginalReportNote) + "<br/>");
     }
     return lines;
 }
@@ -95,7 +105,8 @@ void WriteCompletionReport(ImageList& list, std::string_view pathText, int32_t c
         services.shell.OpenFile(reportFile);
     }
     services.pump.Pause(20);
-    for (std::string& line : ResultLines(reportFile, static_cast<int>(outcome.Failed.size())))
+    for (std::string& line : ResultLines(reportFile, static_cast<int>(outcome.Failed.size()),
+                                         static_cast<int>(outcome.KeptOriginals.size())))
         list.Append(std::move(line));
 }
 

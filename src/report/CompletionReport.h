@@ -28,14 +28,18 @@ inline constexpr std::string_view ResultHeading = "⊕处理完毕，详情请�
 inline constexpr std::string_view ReopenHint = " (双击这里查看)";
 
 // The seven result lines for a report file; when pictures failed, one more after the heading
-// ("⊕M张图片未能处理，详情请查看日志文件！"), which reopens the report like the heading does.
-std::vector<std::string> ResultLines(const std::string& reportFile, int failedCount = 0);
+// ("⊕M张图片未能处理，详情请查看日志文件！"), which reopens the report like the heading does, and
+// likewise one when sources were kept in place of larger outputs (KeptResultLine).
+std::vector<std::string> ResultLines(const std::string& reportFile, int failedCount = 0, int keptCount = 0);
+
+// The result line that tells how many sources were kept.
+std::string KeptResultLine(int keptCount);
 
 // The result line that tells how many pictures failed.
 std::string FailedResultLine(int failedCount);
 
 // The lines the report adds after its summary line: the failed pictures, each with its path and
-// reason, and the damaged ones. None when the outcome names no picture.
+// reason, the damaged ones and the kept ones. None when the outcome names no picture.
 std::vector<std::string> OutcomeLines(const JobOutcome& outcome);
 
 // The report's bytes: the filled template with the outcome's lines after the summary, in GBK,

@@ -1,6 +1,7 @@
 #pragma once
 // What became of a job's pictures beyond the count written: the ones that failed, with their
-// reason, and the damaged ones that were written as far as they could be decoded. The report and
+// reason, the damaged ones that were written as far as they could be decoded, and the ones whose
+// source was kept, being smaller than their output. The report and
 // the result lines name them; with nothing in either, both read as they always have.
 
 #include <string>
@@ -22,10 +23,14 @@ struct PictureFailure {
 struct JobOutcome {
     std::vector<PictureFailure> Failed;
     std::vector<std::string> Damaged;  // source paths, written all the same
+    // Source paths whose own bytes were written, the output being larger (never larger).
+    std::vector<std::string> KeptOriginals{};
 };
 
 // How the report names a damaged source.
 inline constexpr std::string_view DamagedNote = "图片已损坏，已尽量处理";
+// How it names a source kept in place of a larger output.
+inline constexpr std::string_view KeptOriginalReportNote = "保留原图：原图更小";
 
 // The reason for a failed picture in plain Chinese words, without the status name.
 std::string_view ChineseReason(Status status);

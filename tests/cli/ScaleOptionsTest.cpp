@@ -228,7 +228,10 @@ TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
         "--out DIR",       "--jobs N",       "--recursive", "--from FILE", "--formats LIST", "--null",
         "--skip-existing", "--results FILE", "--no-report", "--srgb",      "--help",         "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
-        {"compress", {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q"}},
+        {"compress",
+         {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q", "--width N",
+          "--height N", "--fit WxH", "--fill WxH", "--no-enlarge", "--to FORMAT", "--progressive",
+          "--optimize", "--never-larger", "--strip WHAT", "--keep-dates"}},
         {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
     };
     for (const auto& [command, options] : own) {

@@ -137,4 +137,29 @@ inline std::vector<uint8_t> JpegWithSections(const std::vector<JpegSection>& sec
     return file;
 }
 
+// An encoded JPEG (SOI first) with an EXIF section after its SOI as a camera writes one: IFD0 with
+// the resolution, orientation and positioning, the Exif directory with the pixel size width ×
+// height (ExifImageWidth and ExifImageLength).
+inline std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, uint16_t orientation,
+                                                uint32_t width, uint32_t height) {
+    constexpr uint32_t Ifd0 = 8, ExifIfd = 90, Resolution = 140;  // after 2 + 6 × 12 + 4 and 2 + 3 × 12 + 4
+    TiffBlock tiff(false, Ifd0);
+    tiff.Directory(Ifd0, {{0x0112, TypeShort, 1, orientation},
+                          {0x011A, TypeRational, 1, Resolution},
+                          {0x011B, TypeRational, 1, Resolution},
+                          {0x0128, TypeShort, 1, 2},
+                          {0x0213, TypeShort, 1, 1},
+                          {TagExifOffset, TypeLong, 1, ExifIfd}});
+    tiff.Directory(ExifIfd, {{0x9000, TypeUndefined, 4, 0x30333230},  // ExifVersion "0230"
+                             {TagExifImageWidth, TypeLong, 1, width},
+                             {TagExifImageLength, TypeLong, 1, height}});
+    tiff.Put32(Resolution, 72);
+    tiff.Put32(Resolution + 4, 1);
+    const std::vector<uint8_t> app1 = SectionData(ExifPayload(tiff.Bytes()));
+    std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xE1};
+    file.insert(file.end(), app1.begin(), app1.end());
+    file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+    return file;
+}
+
 }  // namespace velquo::test

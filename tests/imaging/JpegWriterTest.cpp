@@ -7,9 +7,11 @@
 namespace velquo {
 namespace {
 
-std::vector<uint8_t> Cjpeg(const Raster& raster, int quality, bool dpi72 = false) {
+std::vector<uint8_t> Cjpeg(const Raster& raster, int quality, bool dpi72 = false,
+                           const std::vector<std::string>& more = {}) {
     std::vector<std::string> argv = {
         "cjpeg", "-quality", std::to_string(quality), "-dct", "float", "-baseline", "-sample", "2x2,1x1,1x1"};
+    argv.insert(argv.end(), more.begin(), more.end());
     if (dpi72) {
         // cjpeg has no density switch; its JFIF defaults are what we compare against otherwise.
     }
@@ -30,6 +32,55 @@ TEST(EncodeJpeg, ByteIdenticalToCjpegWithTheSameSettings) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " q" +
                          std::to_string(quality));
             EXPECT_EQ(EncodeJpeg(raster, {quality, false}), Cjpeg(raster, quality));
+        }
+    }
+}
+
+std::vector<uint8_t> Djpeg(const std::vector<uint8_t>& jpeg) {
+    const auto result = test::RunProgram({"djpeg", "-ppm"}, jpeg);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    return std::vector<uint8_t>(result.Output.begin(), result.Output.end());
+}
+
+JpegSettings Coded(int quality, bool progressive, bool optimize) {
+    JpegSettings settings;
+    settings.Quality = quality;
+    settings.Progressive = progressive;
+    settings.OptimizeCoding = optimize;
+    return settings;
+}
+
+// Progressive scans and optimised tables are cjpeg's own, and djpeg reads the baseline stream's
+// pixels from them, in fewer bytes.
+TEST(EncodeJpeg, ProgressiveAndOptimisedCodingKeepThePixels) {
+    VELQUO_REQUIRE_PROGRAM("cjpeg");
+    VELQUO_REQUIRE_PROGRAM("djpeg");
+    struct Case {
+        const char* Asked;
+        bool Progressive, Optimize;
+        std::vector<std::string> CjpegSwitches;
+    };
+    const Case cases[] = {
+        {"progressive", true, false, {"-progressive"}},
+        {"optimised tables", false, true, {"-optimize"}},
+        {"both", true, true, {"-progressive", "-optimize"}},
+    };
+    for (const auto& [width, height] : {std::pair{333, 125}, std::pair{640, 480}, std::pair{1, 1}}) {
+        const Raster raster = test::TestPattern(width, height, 7);
+        for (const int quality : {50, 90, 100}) {
+            const std::vector<uint8_t> baseline = EncodeJpeg(raster, {quality, false});
+            const std::vector<uint8_t> pixels = Djpeg(baseline);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.Asked) + ", " + std::to_string(width) + "x" +
+                             std::to_string(height) + " q" + std::to_string(quality));
+                const std::vector<uint8_t> coded =
+                    EncodeJpeg(raster, Coded(quality, c.Progressive, c.Optimize));
+                EXPECT_EQ(coded, Cjpeg(raster, quality, false, c.CjpegSwitches));
+                EXPECT_EQ(Djpeg(coded), pixels);
+                if (width > 1) {
+                    EXPECT_LT(coded.size(), baseline.size());
+                }
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -105,6 +107,15 @@ Raster TestPattern(int width, int height, uint32_t seed) {
                                        (y * 255 / std::max(1, height - 1)), ((x + y) * 7 + noise) & 0xFF);
         }
     return raster;
+}
+
+double MeanChannelDifference(const Raster& a, const Raster& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.Pixels.size() && i < b.Pixels.size(); ++i)
+        for (const int shift : {0, 8, 16})
+            sum += std::abs(static_cast<int>((a.Pixels[i] >> shift) & 0xFF) -
+                            static_cast<int>((b.Pixels[i] >> shift) & 0xFF));
+    return sum / (3.0 * static_cast<double>(std::max<size_t>(a.Pixels.size(), 1)));
 }
 
 }  // namespace velquo::test

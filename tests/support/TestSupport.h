@@ -77,6 +77,10 @@ bool NamesAreBytes();
 // its modification time to the system's precision; empty when the file cannot be examined.
 std::string FileIdentity(const std::filesystem::path& path);
 
+// A file's creation time in the system's own units (Windows keeps one that programs may set);
+// nothing where the system gives programs none to set (POSIX) or the file cannot be examined.
+std::optional<int64_t> CreationTime(const std::filesystem::path& path);
+
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
@@ -86,5 +90,9 @@ Raster FromPnm(const std::vector<uint8_t>& pnm);  // P5 or P6
 
 // A raster of made-up but busy content, so encoders have real work.
 Raster TestPattern(int width, int height, uint32_t seed = 1);
+
+// The mean absolute difference of two rasters' colour channels, per channel and pixel (0 to 255);
+// the rasters have one size.
+double MeanChannelDifference(const Raster& a, const Raster& b);
 
 }  // namespace velquo::test

@@ -29,6 +29,10 @@ bool NamesAreBytes() {
     return true;
 }
 
+std::optional<int64_t> CreationTime(const std::filesystem::path&) {
+    return std::nullopt;
+}
+
 std::string FileIdentity(const std::filesystem::path& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return {};

@@ -93,6 +93,13 @@ std::string FileIdentity(const std::filesystem::path& path) {
            std::to_string(info.ftLastWriteTime.dwLowDateTime);
 }
 
+std::optional<int64_t> CreationTime(const std::filesystem::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
+    return static_cast<int64_t>(uint64_t{info.ftCreationTime.dwHighDateTime} << 32 |
+                                info.ftCreationTime.dwLowDateTime);
+}
+
 bool HaveProgram(const std::string& name) {
     wchar_t found[MAX_PATH];
     return SearchPathW(nullptr, Wide(name).c_str(), L".exe", MAX_PATH, found, nullptr) > 0;

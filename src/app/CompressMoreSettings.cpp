@@ -1,0 +1,93 @@
+#include "app/CompressMoreSettings.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include "compress/TargetGeometry.h"
+
+namespace velquo {
+
+namespace {
+
+constexpr int MaxSide = 65500;
+
+int Side(QSettings& settings, const char* key) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok && value >= 1 && value <= MaxSide ? value : 0;
+}
+
+template <typename Enum>
+Enum Choice(QSettings& settings, const char* key, int count) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return static_cast<Enum>(ok && value >= 0 && value < count ? value : 0);
+}
+
+QString Box(const MoreCompressChoices& choices) {
+    return QString("%1×%2").arg(choices.BoxWidth).arg(choices.BoxHeight);
+}
+
+}  // namespace
+
+MoreCompressChoices LoadMoreChoices(QSettings& settings) {
+    MoreCompressChoices choices;
+    settings.beginGroup("compress");
+    const int mode = settings.value("sizeMode", 0).toInt();
+    choices.BoxWidth = Side(settings, "boxWidth");
+    choices.BoxHeight = Side(settings, "boxHeight");
+    const bool widthSet = choices.BoxWidth > 0, heightSet = choices.BoxHeight > 0;
+    if ((mode == SizeByWidth && widthSet) || (mode == SizeByHeight && heightSet) ||
+        ((mode == SizeToFit || mode == SizeToFill) && widthSet && heightSet))
+        choices.SizeMode = static_cast<uint8_t>(mode);
+    OutputSettings& output = choices.Output;
+    output.NoEnlarge = settings.value("noEnlarge", false).toBool();
+    output.NeverLarger = settings.value("neverLarger", false).toBool();
+    output.Progressive = settings.value("progressive", false).toBool();
+    output.OptimizeCoding = settings.value("optimize", false).toBool();
+    output.Strip = Choice<StripMetadata>(settings, "strip", 3);
+    output.KeepDates = settings.value("keepDates", false).toBool();
+    output.Format = Choice<OutputFormat>(settings, "format", 2);
+    settings.endGroup();
+    return choices;
+}
+
+void SaveMoreChoices(QSettings& settings, const MoreCompressChoices& choices) {
+    settings.beginGroup("compress");
+    settings.setValue("sizeMode", choices.SizeMode);
+    settings.setValue("boxWidth", choices.BoxWidth);
+    settings.setValue("boxHeight", choices.BoxHeight);
+    const OutputSettings& output = choices.Output;
+    settings.setValue("noEnlarge", output.NoEnlarge);
+    settings.setValue("neverLarger", output.NeverLarger);
+    settings.setValue("progressive", output.Progressive);
+    settings.setValue("optimize", output.OptimizeCoding);
+    settings.setValue("strip", static_cast<int>(output.Strip));
+    settings.setValue("keepDates", output.KeepDates);
+    settings.setValue("format", static_cast<int>(output.Format));
+    settings.endGroup();
+    settings.sync();
+}
+
+QString MoreChoicesSummary(const MoreCompressChoices& choices) {
+    QStringList on;
+    switch (choices.SizeMode) {
+        case SizeByWidth: on << QString("宽 %1 像素").arg(choices.BoxWidth); break;
+        case SizeByHeight: on << QString("高 %1 像素").arg(choices.BoxHeight); break;
+        case SizeToFit: on << "放入 " + Box(choices); break;
+        case SizeToFill: on << "填满 " + Box(choices) + "（裁切）"; break;
+        default: break;
+    }
+    const OutputSettings& output = choices.Output;
+    if (output.NoEnlarge) on << "不放大";
+    if (output.Format == OutputFormat::Webp) on << "输出 WebP";
+    if (output.Progressive) on << "渐进式";
+    if (output.OptimizeCoding) on << "优化编码";
+    if (output.NeverLarger) on << "不变大";
+    if (output.Strip == StripMetadata::Gps) on << "去除GPS";
+    if (output.Strip == StripMetadata::All) on << "去除全部信息";
+    if (output.KeepDates) on << "保留日期";
+    return on.join("，");
+}
+
+}  // namespace velquo

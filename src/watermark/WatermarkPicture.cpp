@@ -22,8 +22,14 @@ std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const
     if (!FileExistsAt(sourcePath)) return std::nullopt;
     std::string output =
         outputPath.empty() ? WatermarkOutputPath(sourcePath, settings.OutputFolder) : outputPath;
-    WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
-                   settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, notes);
+    const ProfileHandling profiles =
+        settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry;
+    if (settings.MarkToDraw)
+        WatermarkImage(sourcePath, *settings.MarkToDraw, output, settings.OpacityIndex, settings.Position,
+                       profiles, notes);
+    else
+        WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
+                       profiles, notes);
     return output;
 }
 

@@ -52,9 +52,11 @@ ScaleOptions ReadScaleOptions(const ParsedArguments& parsed) {
     return options;
 }
 
-ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own) {
+ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own,
+                                      const std::set<std::string>& ownFlags) {
     std::set<std::string> flags = ScaleFlagNames();
     flags.insert("--srgb");
+    flags.insert(ownFlags.begin(), ownFlags.end());
     return ParseArguments(args, WithScaleOptions(std::move(own)), flags);
 }
 

@@ -34,9 +34,10 @@ std::set<std::string> WithScaleOptions(std::set<std::string> known);
 // UsageError for a bad value.
 ScaleOptions ReadScaleOptions(const ParsedArguments& parsed);
 
-// A command's arguments: its own options (each with a value), the shared ones above, their flags
-// and --srgb, which both commands take too.
-ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own);
+// A command's arguments: its own options (each with a value) and flags, the shared ones above,
+// their flags and --srgb, which both commands take too.
+ParsedArguments ParseCommandArguments(const std::vector<std::string>& args, std::set<std::string> own,
+                                      const std::set<std::string>& ownFlags = {});
 
 // The paths named on the command line, then those of the --from list.
 std::vector<std::string> NamedPaths(const ParsedArguments& parsed, const ScaleOptions& scale);

@@ -229,7 +229,9 @@ TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
         "--skip-existing", "--results FILE", "--no-report", "--srgb",      "--help",         "--version"};
     const std::map<std::string, std::vector<std::string>> own = {
         {"compress", {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q"}},
-        {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
+        {"watermark",
+         {"--mark FILE", "--position P", "--opacity N", "--text TEXT", "--mark-size N%", "--margin N%",
+          "--tile", "--angle DEG", "--gap N%", "--font NAME|FILE", "--colour #RRGGBB", "--no-outline"}},
     };
     for (const auto& [command, options] : own) {
         const auto help = test::RunVelquo({command, "--help"});

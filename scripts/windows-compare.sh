@@ -21,6 +21,22 @@ mkdir "$pictures"
 find "$fixtures" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.bmp' -o -iname '*.png' -o -iname '*.heic' -o -iname '*.heif' -o -iname '*.avif' -o -iname '*.webp' -o -iname '*.tif' -o -iname '*.tiff' \) \
   -exec cp {} "$pictures/" \;
 mark=$(find "$fixtures" -type f -iname '*.png' | sort | head -n 1)
+# Text marks in a font both read from the same file (wine sees the host's files on its Z: drive),
+# so that FreeType and HarfBuzz draw the same pixels on both systems.
+font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+# Phone photos: a JPEG of each EXIF orientation, which both must turn upright alike.
+python3 - "$pictures" <<'PY'
+import struct, sys
+from PIL import Image
+base = Image.new("RGB", (96, 64))
+for x in range(96):
+    for y in range(64):
+        base.putpixel((x, y), (x * 2, y * 3, 255 - x - y))
+for orientation in range(1, 9):
+    ifd = struct.pack("<HHHIHH", 1, 0x0112, 3, 1, orientation, 0) + struct.pack("<I", 0)
+    exif = b"Exif\0\0" + b"II*\0" + struct.pack("<I", 8) + ifd
+    base.save(f"{sys.argv[1]}/手机照片-方向{orientation}.jpg", quality=90, exif=exif)
+PY
 mapfile -t files < <(find "$pictures" -type f | sort)
 
 runs=(
@@ -29,6 +45,9 @@ runs=(
   "compress --pixels 300"
   "compress --pixels 300 --srgb"
   "watermark --mark $mark --position 3 --opacity 50"
+  "watermark --text 版权所有©Velquo\\n2026年·摄影 --font $font --mark-size 6% --margin 2% --opacity 80"
+  "watermark --text 仅供办理业务使用 --font $font --colour #3060C0 --tile --angle 30 --gap 8% --mark-size 4%"
+  "watermark --mark $mark --mark-size 25% --tile --angle -20 --opacity 60"
 )
 failed=0
 n=0

@@ -51,6 +51,11 @@ WatermarkMoreSettings::WatermarkMoreSettings(const MarkChoices& choices, const P
     : QDialog(parent), subject_(subject), catalog_(SystemFontCatalog()), colour_(choices.Colour) {
     setObjectName("WatermarkMoreSettings");
     setWindowTitle("水印：文字、大小与平铺");
+    // The window's group boxes have no titles; these have, above their frames.
+    setStyleSheet(
+        "QGroupBox { margin-top: 18px; } "
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; "
+        "padding: 0 2px; }");
     if (!subject.PicturePath.empty()) {
         try {
             picture_ = LoadPreviewPicture(subject.PicturePath, PreviewWidth, PreviewHeight);
@@ -94,8 +99,10 @@ void WatermarkMoreSettings::BuildControls() {
     font_->setEditable(true);
     font_->addItem(QString());
     font_->addItems(QFontDatabase::families(QFontDatabase::SimplifiedChinese));
-    font_->lineEdit()->setPlaceholderText("默认（Linux：文泉驿正黑；Windows：微软雅黑或宋体）");
-    font_->setToolTip("字体名称或字体文件；字体里没有的字会从其他已安装的字体中取");
+    font_->lineEdit()->setPlaceholderText("默认字体");
+    font_->setToolTip(
+        "字体名称或字体文件。默认：Linux 上为文泉驿正黑，Windows 上为微软雅黑（没有时为宋体）。"
+        "字体里没有的字从其他已安装的字体中取");
     fontFile_ = new QPushButton("字体文件…", textBox);
     colourButton_ = new QPushButton(textBox);
     colourButton_->setObjectName("MarkColour");

@@ -68,11 +68,12 @@ std::string VerboseVersionText() {
     text += LibraryLine("FreeType",
                         std::to_string(FREETYPE_MAJOR) + "." + std::to_string(FREETYPE_MINOR) + "." +
                             std::to_string(FREETYPE_PATCH),
-                        "FTL (text marks' glyphs)");
+                        "FTL OR GPL-2.0-or-later (text marks' glyphs)");
     text += LibraryLine("HarfBuzz", hb_version_string(), "MIT (text marks' shaping)");
     if (const std::string lookup = FontLookupLibrary(); !lookup.empty()) {
         const size_t blank = lookup.find(' ');
-        text += LibraryLine(lookup.substr(0, blank).c_str(), lookup.substr(blank + 1), "MIT (finding fonts)");
+        text += LibraryLine(lookup.substr(0, blank).c_str(), lookup.substr(blank + 1),
+                            "HPND-sell-variant (finding fonts)");
     }
     text += LibraryLine("Qt (window)", "6", "LGPL-3.0-only");
     text +=

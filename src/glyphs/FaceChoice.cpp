@@ -24,7 +24,8 @@ std::unique_ptr<FontFace> FaceChoice::TryOpen(const FontFile& file) const {
     }
 }
 
-FaceChoice::FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, const std::string& font)
+FaceChoice::FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, const std::string& font,
+                       char32_t firstCharacter)
     : library_(library), catalog_(catalog) {
     if (!font.empty() && IsFile(font)) {
         faces_.push_back(std::make_unique<FontFace>(library_, FontFile{font, 0}));
@@ -43,10 +44,12 @@ FaceChoice::FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, con
                 return;
             }
     }
-    for (const FontFile& file : catalog_.FontsFor(U'中')) {
-        if (auto face = TryOpen(file); face && face->HasCharacter(U'中')) {
-            faces_.push_back(std::move(face));
-            return;
+    for (const char32_t wanted : {U'中', firstCharacter}) {
+        for (const FontFile& file : catalog_.FontsFor(wanted)) {
+            if (auto face = TryOpen(file); face && face->HasCharacter(wanted)) {
+                faces_.push_back(std::move(face));
+                return;
+            }
         }
     }
     throw NoDefaultFont();

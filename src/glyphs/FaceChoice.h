@@ -13,10 +13,12 @@ namespace velquo {
 
 class FaceChoice {
 public:
-    // The font that font names: a file when one is at that path, else an installed family; the
-    // default families (FontCatalog::DefaultFamilies, then any font that holds "中") when font is
-    // empty. FontNotFound, FontFileUnreadable or NoDefaultFont otherwise.
-    FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, const std::string& font);
+    // The font that font names: a file when one is at that path, else an installed family; when
+    // font is empty, the default families (FontCatalog::DefaultFamilies), then any font that holds
+    // "中", then any that holds firstCharacter (a text without Chinese on a system without a
+    // Chinese font). FontNotFound, FontFileUnreadable or NoDefaultFont otherwise.
+    FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, const std::string& font,
+               char32_t firstCharacter = U'中');
 
     FontFace& Primary() { return *faces_.front(); }
 

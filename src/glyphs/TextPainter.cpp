@@ -10,17 +10,15 @@
 
 namespace velquo {
 
-struct TextPainter::Parts {
-    Parts(const TextStyle& style, FontCatalog& catalog) : Style(style), Faces(Library, catalog, style.Font) {}
-
-    TextStyle Style;
-    FreeTypeLibrary Library;
-    FaceChoice Faces;
-    std::vector<std::u32string> Lines;
-    std::vector<std::vector<FaceRun>> Runs;  // per line
-};
-
 namespace {
+
+// The first character that draws something; "中" when none does.
+char32_t FirstInk(const std::vector<std::u32string>& lines) {
+    for (const std::u32string& line : lines)
+        for (const char32_t c : line)
+            if (!IsBlank(c) && !IsDefaultIgnorable(c)) return c;
+    return U'中';
+}
 
 // Marks (accents and the like) and invisible characters stay in the face of the character they
 // follow when it has them, so that HarfBuzz places them on it.
@@ -78,9 +76,19 @@ uint32_t Compose(uint32_t text, uint32_t outline, uint32_t fill, uint32_t stroke
 
 }  // namespace
 
+struct TextPainter::Parts {
+    Parts(const TextStyle& style, FontCatalog& catalog)
+        : Style(style), Lines(TextLines(style.Text)), Faces(Library, catalog, style.Font, FirstInk(Lines)) {}
+
+    TextStyle Style;
+    std::vector<std::u32string> Lines;
+    FreeTypeLibrary Library;
+    FaceChoice Faces;
+    std::vector<std::vector<FaceRun>> Runs;  // per line
+};
+
 TextPainter::TextPainter(const TextStyle& style, FontCatalog& catalog)
     : parts_(std::make_unique<Parts>(style, catalog)) {
-    parts_->Lines = TextLines(style.Text);
     bool anyInk = false;
     for (const std::u32string& line : parts_->Lines) {
         parts_->Runs.push_back(RunsOf(line, parts_->Faces));

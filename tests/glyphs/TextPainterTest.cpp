@@ -193,5 +193,17 @@ TEST(TextPainter, FindsTheFontByAnyOfItsNames) {
     EXPECT_EQ(byDefault.FontsUsed().size(), 2u);
 }
 
+// Where none of the default families is installed, a font that holds Chinese stands in; where
+// none does, a text without Chinese still gets a font that holds it.
+TEST(TextPainter, WithoutTheDefaultFamiliesTakesAFontThatHoldsTheText) {
+    VELQUO_REQUIRE_FONT(latin, LatinFontFile);
+    VELQUO_REQUIRE_FONT(chinese, ChineseFontFile);
+    FixedFontCatalog both({latin, chinese}, {"Microsoft YaHei", "SimSun"});
+    EXPECT_EQ(TextPainter(Style("Photo", ""), both).FontsUsed().front().Path, chinese);
+    FixedFontCatalog latinOnly({latin}, {"Microsoft YaHei", "SimSun"});
+    EXPECT_EQ(TextPainter(Style("Photo", ""), latinOnly).FontsUsed().front().Path, latin);
+    EXPECT_THROW(TextPainter(Style("水印", ""), latinOnly), TextMarkError);
+}
+
 }  // namespace
 }  // namespace velquo

@@ -47,7 +47,7 @@ std::vector<FontFile> FixedFontCatalog::FontsFor(char32_t c) {
 }
 
 std::vector<std::string> FixedFontCatalog::DefaultFamilies() const {
-    if (files_.empty()) return {};
+    if (!defaults_.empty() || files_.empty()) return defaults_;
     const FreeTypeLibrary library;
     return {FontFace(library, FontFile{files_.front(), 0}).Names().front()};
 }

@@ -26,16 +26,18 @@ std::optional<std::string> LatinFontFile();    // DejaVu Sans (DejaVuSans.ttf), 
     const std::string var = *var##Found
 
 // A catalog of the given files: named by the names their faces bear, offered for a character in
-// the order given (when they have it), the first one the default.
+// the order given (when they have it); the default families those given, or the first file's.
 class FixedFontCatalog : public FontCatalog {
 public:
-    explicit FixedFontCatalog(std::vector<std::string> files) : files_(std::move(files)) {}
+    explicit FixedFontCatalog(std::vector<std::string> files, std::vector<std::string> defaults = {})
+        : files_(std::move(files)), defaults_(std::move(defaults)) {}
     std::optional<FontFile> FontNamed(std::string_view family) override;
     std::vector<FontFile> FontsFor(char32_t c) override;
     std::vector<std::string> DefaultFamilies() const override;
 
 private:
     std::vector<std::string> files_;
+    std::vector<std::string> defaults_;
 };
 
 }  // namespace velquo::test

@@ -25,7 +25,7 @@ mark=$(find "$fixtures" -type f -iname '*.png' | sort | head -n 1)
 # so that FreeType and HarfBuzz draw the same pixels on both systems.
 font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
 # Phone photos: a JPEG of each EXIF orientation, which both must turn upright alike.
-python3 - "$pictures" <<'PY'
+/usr/bin/python3 - "$pictures" <<'PY'
 import struct, sys
 from PIL import Image
 base = Image.new("RGB", (96, 64))

@@ -44,6 +44,13 @@ TEST(SystemFontCatalog, FindsAnInstalledChineseFont) {
         ASSERT_TRUE(found);
         EXPECT_TRUE(Holds(*found, U'水'));
     }
+    if (test::FontRegistration::ListsEntries()) {
+        // Found by its entry's name alone, which no face of the file bears: read from the user's key.
+        const test::FontRegistration own(font, "Velquo Per-User Test Font (TrueType)");
+        const std::optional<FontFile> entry = SystemFontCatalog()->FontNamed("Velquo Per-User Test Font");
+        ASSERT_TRUE(entry);
+        EXPECT_TRUE(Holds(*entry, U'水'));
+    }
     const std::vector<FontFile> chinese = catalog->FontsFor(U'水');
     ASSERT_FALSE(chinese.empty());
     bool any = false;

@@ -11,6 +11,8 @@ class FontRegistration {
 public:
     FontRegistration(const std::string& file, const std::string& entryName);
     ~FontRegistration();
+    // Whether this system lists fonts by such entries (Windows), so that the entry is one to find.
+    static bool ListsEntries();
     FontRegistration(const FontRegistration&) = delete;
     FontRegistration& operator=(const FontRegistration&) = delete;
 

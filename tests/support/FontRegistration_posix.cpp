@@ -7,4 +7,8 @@ FontRegistration::FontRegistration(const std::string&, const std::string& entryN
 
 FontRegistration::~FontRegistration() = default;
 
+bool FontRegistration::ListsEntries() {
+    return false;
+}
+
 }  // namespace velquo::test

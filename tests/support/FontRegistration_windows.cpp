@@ -36,4 +36,8 @@ FontRegistration::~FontRegistration() {
     RegCloseKey(key);
 }
 
+bool FontRegistration::ListsEntries() {
+    return true;
+}
+
 }  // namespace velquo::test

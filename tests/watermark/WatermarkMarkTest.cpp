@@ -38,6 +38,15 @@ Extent BlueExtent(const Raster& r, int threshold = (128 + 58) / 2) {
     return e;
 }
 
+// A text mark in black, without outline, in font alone.
+MarkOptions BlackText(const std::string& text, const std::string& font, std::optional<int> percent = {}) {
+    MarkOptions options;
+    options.Kind = MarkKind::Text;
+    options.Text = TextStyle{text, font, 0x000000, false};
+    options.SizePercent = percent;
+    return options;
+}
+
 class WatermarkMark : public testing::Test {
 protected:
     void SetUp() override { VELQUO_REQUIRE_PROGRAM("djpeg"); }
@@ -156,10 +165,7 @@ TEST_F(WatermarkMark, TurnedTilesRiseToTheRight) {
 TEST_F(WatermarkMark, TextFollowsThePictureSize) {
     VELQUO_REQUIRE_FONT(font, ChineseFontFile);
     test::FixedFontCatalog catalog({font});
-    MarkOptions options;
-    options.Kind = MarkKind::Text;
-    options.Text = TextStyle{"版权所有 Velquo", font, 0x000000, false};
-    Mark mark(options, "", &catalog);
+    Mark mark(BlackText("版权所有 Velquo", font), "", &catalog);
     const Extent small = BlueExtent(Make(Picture("p.png", Filled(400, 300, 0xFFFFFFFFu)), mark), 220);
     const Extent large = BlueExtent(Make(Picture("q.png", Filled(800, 600, 0xFFFFFFFFu)), mark), 220);
     EXPECT_GE(small.Right, 398);
@@ -174,11 +180,7 @@ TEST_F(WatermarkMark, TextFollowsThePictureSize) {
 TEST_F(WatermarkMark, TextTakesTheOpacity) {
     VELQUO_REQUIRE_FONT(font, ChineseFontFile);
     test::FixedFontCatalog catalog({font});
-    MarkOptions options;
-    options.Kind = MarkKind::Text;
-    options.Text = TextStyle{"■", font, 0x000000, false};
-    options.SizePercent = 50;
-    Mark mark(options, "", &catalog);
+    Mark mark(BlackText("■", font, 50), "", &catalog);
     const std::string source = Picture("p.png", Filled(100, 100, 0xFFFFFFFFu));
     const Raster full = Make(source, mark, 5, 0), half = Make(source, mark, 5, 5);
     EXPECT_LT(test::Luma(full.At(50, 50)), 5);

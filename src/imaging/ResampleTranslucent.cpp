@@ -61,10 +61,7 @@ PremultipliedPixel Weighed(const PremultipliedPixel* pixels, ptrdiff_t step, con
     PremultipliedPixel sum;
     const PremultipliedPixel* p = pixels + c.First * step;
     for (const float w : c.Weights) {
-        sum.A += p->A * w;
-        sum.R += p->R * w;
-        sum.G += p->G * w;
-        sum.B += p->B * w;
+        sum.AddWeighted(*p, w);
         p += step;
     }
     return sum;
@@ -74,22 +71,24 @@ PremultipliedPixel Weighed(const PremultipliedPixel* pixels, ptrdiff_t step, con
 
 Raster ResampleTranslucent(const Raster& raster, int width, int height) {
     CheckRasterBudget(width, height);
-    const PremultipliedImage source = Premultiplied(raster);
     const std::vector<Contribution> across = Contributions(raster.Width, width);
     const std::vector<Contribution> down = Contributions(raster.Height, height);
 
-    PremultipliedImage wide{width, raster.Height, {}};
-    wide.Pixels.resize(static_cast<size_t>(width) * raster.Height);
-    for (int y = 0; y < raster.Height; ++y)
-        for (int x = 0; x < width; ++x)
-            wide.Row(y)[x] = Weighed(source.Row(y), 1, across[static_cast<size_t>(x)]);
-
-    PremultipliedImage target{width, height, {}};
-    target.Pixels.resize(static_cast<size_t>(width) * height);
+    // Across first, a source row at a time, into rows of the target's width; only those are held
+    // premultiplied, never the whole source.
+    std::vector<PremultipliedPixel> row(static_cast<size_t>(raster.Width));
+    std::vector<PremultipliedPixel> wide(static_cast<size_t>(width) * raster.Height);
+    for (int y = 0; y < raster.Height; ++y) {
+        std::transform(raster.Row(y), raster.Row(y) + raster.Width, row.begin(),
+                       [](uint32_t p) { return Premultiplied(p); });
+        PremultipliedPixel* out = wide.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = Weighed(row.data(), 1, across[static_cast<size_t>(x)]);
+    }
+    Raster target(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            target.Row(y)[x] = Weighed(wide.Pixels.data() + x, width, down[static_cast<size_t>(y)]);
-    return StraightFrom(target);
+            target.At(x, y) = StraightFrom(Weighed(wide.data() + x, width, down[static_cast<size_t>(y)]));
+    return target;
 }
 
 }  // namespace velquo

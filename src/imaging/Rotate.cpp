@@ -9,14 +9,14 @@ namespace velquo {
 
 namespace {
 
-// The pixel at (x, y) of source, transparent outside it.
-PremultipliedPixel At(const PremultipliedImage& source, int x, int y) {
+// The pixel at (x, y) of source, premultiplied; transparent outside it.
+PremultipliedPixel At(const Raster& source, int x, int y) {
     if (x < 0 || y < 0 || x >= source.Width || y >= source.Height) return {};
-    return source.Row(y)[x];
+    return Premultiplied(source.At(x, y));
 }
 
 // Bilinear between the four pixels whose centres surround (x, y), in pixel-centre coordinates.
-PremultipliedPixel Sample(const PremultipliedImage& source, double x, double y) {
+PremultipliedPixel Sample(const Raster& source, double x, double y) {
     const double fx = std::floor(x), fy = std::floor(y);
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const float tx = static_cast<float>(x - fx), ty = static_cast<float>(y - fy);
@@ -24,12 +24,7 @@ PremultipliedPixel Sample(const PremultipliedImage& source, double x, double y) 
                                      At(source, x0 + 1, y0 + 1)};
     const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     PremultipliedPixel sum;
-    for (int i = 0; i < 4; ++i) {
-        sum.A += p[i].A * w[i];
-        sum.R += p[i].R * w[i];
-        sum.G += p[i].G * w[i];
-        sum.B += p[i].B * w[i];
-    }
+    for (int i = 0; i < 4; ++i) sum.AddWeighted(p[i], w[i]);
     return sum;
 }
 
@@ -44,10 +39,7 @@ Raster Rotated(const Raster& raster, double degrees) {
     const double extentY = std::fabs(w * turn.Sin) + std::fabs(h * turn.Cos);
     const int width = static_cast<int>(std::ceil(extentX - 1e-9));
     const int height = static_cast<int>(std::ceil(extentY - 1e-9));
-    const PremultipliedImage source = Premultiplied(raster);
-    PremultipliedImage target{width, height, {}};
-    CheckRasterBudget(width, height);
-    target.Pixels.resize(static_cast<size_t>(width) * height);
+    Raster target(width, height);
     // Each target pixel's centre, taken back by the opposite turn into the source.
     for (int y = 0; y < height; ++y) {
         const double dy = y + 0.5 - height / 2.0;
@@ -55,10 +47,10 @@ Raster Rotated(const Raster& raster, double degrees) {
             const double dx = x + 0.5 - width / 2.0;
             const double sx = dx * turn.Cos - dy * turn.Sin + w / 2.0;
             const double sy = dx * turn.Sin + dy * turn.Cos + h / 2.0;
-            target.Row(y)[x] = Sample(source, sx - 0.5, sy - 0.5);
+            target.At(x, y) = StraightFrom(Sample(raster, sx - 0.5, sy - 0.5));
         }
     }
-    return StraightFrom(target);
+    return target;
 }
 
 }  // namespace velquo

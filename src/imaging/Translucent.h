@@ -1,9 +1,8 @@
 #pragma once
-// A picture with alpha held as premultiplied floating-point channels, for the resampling steps
-// that must not let the colour of transparent pixels bleed into their neighbours.
+// Pixels with alpha as premultiplied floating-point channels, for the resampling steps that must
+// not let the colour of transparent pixels bleed into their neighbours.
 
 #include <cstdint>
-#include <vector>
 
 #include "imaging/Raster.h"
 
@@ -11,22 +10,20 @@ namespace velquo {
 
 struct PremultipliedPixel {
     float A = 0, R = 0, G = 0, B = 0;  // 0 to 255; each colour at most A
+
+    void AddWeighted(const PremultipliedPixel& p, float weight) {
+        A += p.A * weight;
+        R += p.R * weight;
+        G += p.G * weight;
+        B += p.B * weight;
+    }
 };
 
-struct PremultipliedImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<PremultipliedPixel> Pixels;
-
-    PremultipliedPixel* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * Width; }
-    const PremultipliedPixel* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * Width; }
-};
-
-// raster's channels multiplied by its alpha.
-PremultipliedImage Premultiplied(const Raster& raster);
+// A straight-alpha pixel's channels multiplied by its alpha.
+PremultipliedPixel Premultiplied(uint32_t argb);
 
 // Back to straight alpha, each channel rounded to the nearest level and kept within 0..255
 // (filters with negative lobes overshoot).
-Raster StraightFrom(const PremultipliedImage& image);
+uint32_t StraightFrom(const PremultipliedPixel& p);
 
 }  // namespace velquo

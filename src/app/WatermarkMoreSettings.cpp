@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/WatermarkPreview.h"
+#include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
 #include "imaging/Status.h"
 #include "watermark/Mark.h"

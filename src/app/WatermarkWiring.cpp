@@ -6,6 +6,7 @@
 #include "app/WatermarkMoreSettings.h"
 #include "app/WatermarkSettingsStore.h"
 #include "compress/BatchSettings.h"
+#include "files/FileIo.h"
 #include "lists/ImageEntry.h"
 #include "ui_Unit1.h"
 #include "watermark/WatermarkPicture.h"

@@ -16,6 +16,7 @@
 #include "cli/SilentShell.h"
 #include "cli/StopSignals.h"
 #include "compress/BatchSettings.h"
+#include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "glyphs/TextMarkError.h"

@@ -1,20 +1,9 @@
 #include "glyphs/FaceChoice.h"
 
-#include <filesystem>
-
-#include "files/Paths.h"
+#include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
 
 namespace velquo {
-
-namespace {
-
-bool IsFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
-}
-
-}  // namespace
 
 std::unique_ptr<FontFace> FaceChoice::TryOpen(const FontFile& file) const {
     try {
@@ -27,7 +16,7 @@ std::unique_ptr<FontFace> FaceChoice::TryOpen(const FontFile& file) const {
 FaceChoice::FaceChoice(const FreeTypeLibrary& library, FontCatalog& catalog, const std::string& font,
                        char32_t firstCharacter)
     : library_(library), catalog_(catalog) {
-    if (!font.empty() && IsFile(font)) {
+    if (!font.empty() && FileExistsAt(font)) {
         faces_.push_back(std::make_unique<FontFace>(library_, FontFile{font, 0}));
         return;
     }

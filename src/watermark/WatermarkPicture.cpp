@@ -1,17 +1,10 @@
 #include "watermark/WatermarkPicture.h"
 
-#include <filesystem>
-
-#include "files/Paths.h"
+#include "files/FileIo.h"
 #include "watermark/WatermarkImage.h"
 #include "watermark/WatermarkOutputName.h"
 
 namespace velquo {
-
-bool FileExistsAt(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
-}
 
 std::string MissingWatermarkMessage(const std::string& watermarkPath) {
     return "您所选择的水印图片: " + watermarkPath + "不存在，请确认设置无误！";

@@ -21,9 +21,6 @@ struct WatermarkSettings {
     std::shared_ptr<Mark> MarkToDraw;
 };
 
-// True when a file (not a folder or other special file) is at path (UTF-8).
-bool FileExistsAt(const std::string& path);
-
 // The message for a watermark picture that is not there.
 std::string MissingWatermarkMessage(const std::string& watermarkPath);
 

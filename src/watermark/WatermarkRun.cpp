@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "compress/BatchSettings.h"
+#include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "glyphs/TextMarkError.h"

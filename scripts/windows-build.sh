@@ -11,6 +11,7 @@
 #                  prefix, no window, no installer; the build goes to build-windows-engine/
 # Environment: VELQUO_WINDOWS_PREFIX (default ${XDG_CACHE_HOME:-$HOME/.cache}/velquo-windows),
 #              VELQUO_WINDOWS_JOBS (default: the number of cores),
+#              VELQUO_WINDOWS_TEST_JOBS (tests under wine at once; default: VELQUO_WINDOWS_JOBS),
 #              VELQUO_LINUX_VELQUO (a Linux velquo to compare against; default: one built here).
 # The whole run is not part of ./test.sh, since its first run builds Qt; --no-qt is.
 set -euo pipefail
@@ -345,11 +346,18 @@ cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQ
 cmake --build "$build" -j "$jobs" >"$build/build.log" || { grep -v '^\[[0-9]*/[0-9]*\] ' "$build/build.log" >&2; exit 1; }
 say "built $(grep -c '^\[[0-9]*/[0-9]*\] ' "$build/build.log") steps; running the tests under wine"
 tests_failed=0
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
+# One test a core by default. Twice as many is faster (a test under wine mostly waits on the wine
+# server, on process starts and on syncs), but in one run of several a velquo.exe the tests start
+# did not run at all; until that is understood, CI keeps the pace it has never failed at.
+test_jobs=${VELQUO_WINDOWS_TEST_JOBS:-$jobs}
+ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 ||
+  tests_failed=1
 # The summary, and on a failure every failing test's name and output (the passed and skipped ones'
 # lines left out; the whole log stays in the build folder).
 if [ $tests_failed -eq 0 ]; then
-  sed -n '/tests passed/,$p' "$build/ctest.log" | grep -v '^$' | head -n 3 >&2
+  # (No pipe into head here: with pipefail, the writer's SIGPIPE would fail a passing run.)
+  awk '/tests passed, |Total Test time/ { print } / \(Skipped\)$/ { skipped++ }
+       END { if (skipped) print skipped " of them skipped, each with its reason in the log" }' "$build/ctest.log" >&2
 else
   grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
 fi

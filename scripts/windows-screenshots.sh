@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Opens the Windows build's window under wine on a virtual display, in a Chinese locale with a
-# Song-style font standing in for SimSun, and takes a screenshot of each tab.
+# Song-style font standing in for SimSun, and takes a screenshot of each tab. Then, in a second
+# start, it checks the compress tab's editable boxes in every state a user sees them
+# (scripts/box-text-states.sh): their numbers must draw as dark as the folder field's text.
 # Usage: scripts/windows-screenshots.sh VELQUO_EXE OUT_DIR   (WINEPREFIX as scripts/windows-build.sh sets it)
-# Needs xvfb, xdotool, imagemagick (import) and fonts-arphic-uming.
+# Needs xvfb, xdotool, imagemagick (import, convert) and fonts-arphic-uming. Exits 1 when a box's
+# numbers drew too light.
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 exe=$(realpath "$1")
 out=$(realpath -m "$2")
 mkdir -p "$out"
@@ -12,8 +16,12 @@ export WINEDEBUG=-all
 
 # The display first: wine's desktop process, started by the first wine command, stays on the
 # display it was started with.
-display=:97
-Xvfb $display -screen 0 800x600x24 -nolisten tcp &
+# display is the first free one from :97 on, so that two runs on one machine do not meet.
+n=97
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+display=:$n
+# Room for two windows side by side, for the boxes' inactive state.
+Xvfb $display -screen 0 1600x900x24 -nolisten tcp &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 export DISPLAY=$display
@@ -36,15 +44,21 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 wine regedit /S "$(winepath -w "$reg")"
 rm -f "$reg"
 
-wine "$exe" &
-window=
-# wine's start of a 45 MB program takes over a minute on a busy machine.
-for _ in $(seq 3000); do
-  window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
-sleep 2  # the first paint
+# open_window: starts velquo.exe and sets window (and app, its process) once its window shows.
+open_window() {
+  wine "$exe" &
+  app=$!
+  window=
+  # wine's start of a 45 MB program takes over a minute on a busy machine.
+  for _ in $(seq 3000); do
+    window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
+  sleep 2  # the first paint
+}
+
+open_window
 import -window "$window" "$out/windows-compress-tab.png"
 # The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
 xdotool mousemove --window "$window" 90 12 click 1
@@ -54,3 +68,18 @@ xdotool mousemove --window "$window" 147 12 click 1
 sleep 1
 import -window "$window" "$out/windows-about-tab.png"
 echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png"
+
+# The editable boxes, from a fresh start: the window at the top left, a second one beside it for
+# the inactive state.
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+open_window
+xdotool windowmove "$window" 0 0
+status=0
+"$here/box-text-states.sh" "$window" "$out" wine "$exe" || status=$?
+echo "windows-screenshots: $out/boxes-*.png, figures in $out/boxes.txt"
+exit $status

@@ -14,6 +14,10 @@ QFont InterfaceFont() {
     return font;
 }
 
+QString WindowStyleName() {
+    return QStringLiteral("Fusion");
+}
+
 QString StyleSheet() {
     return R"(
 QWidget#TForm1 { background: #EEF1F4; }

@@ -4,9 +4,9 @@
 
 namespace velquo {
 
-// The window's drop-down boxes are as narrow as their definition says (45 pixels for "100"):
-// this style gives their arrow 13 pixels and their text the rest, where the platform's style
-// would take so much for the arrow and margins that "100" shows as "10(".
+// The window's style: the style it is given (the pinned one) with drop-down boxes as narrow as
+// their definition says (45 pixels for "100"): their arrow gets 13 pixels and their text the rest,
+// where the style itself would take so much for the arrow and margins that "100" shows as "10(".
 class NarrowComboStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;

@@ -7,6 +7,7 @@
 #include "app/ErrorReportText.h"
 #include "app/EventLoopPump.h"
 #include "app/LocaleClock.h"
+#include "app/Look.h"
 #include "app/Pictures.h"
 #include "app/QtClipboard.h"
 #include "app/QtDialogs.h"
@@ -32,9 +33,8 @@ int main(int argc, char** argv) {
     velquo::Application::setOrganizationName(QStringLiteral("Velquo"));  // where QSettings keeps the choices
     // Where no desktop entry names the icon (Windows), the window carries it itself.
     velquo::Application::setWindowIcon(velquo::ProgramIcon());
-    // One style everywhere, so the window looks the same on Linux, Windows and under wine (whose
-    // missing theme would turn Windows' own style into the classic look).
-    velquo::Application::setStyle(QStringLiteral("Fusion"));
+    // One style everywhere, for Qt's own dialogs too.
+    velquo::Application::setStyle(velquo::WindowStyleName());
     application.setKeyboardInputInterval(500);  // the lists' type-to-find starts anew after 500 ms
     velquo::LoadQtTranslations(application);
     velquo::QtDialogs dialogs;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
@@ -87,13 +88,19 @@ void TForm1::SetUpControls() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 336);
     setFont(InterfaceFont());
+    // The window's style (the pinned one, with narrow drop-down arrows) is given to the window
+    // before its style sheet, which then wraps it once for every control. Given to a box after the
+    // sheet, it would cost the box the window's font: Qt then puts back the font the box had before
+    // the sheet, and under a sheet that font no longer follows the window's but the application's
+    // (the system's message font on Windows). Given no base, the style would also draw the boxes
+    // in the system's own style instead of the pinned one.
+    auto* windowStyle = new NarrowComboStyle(QStyleFactory::create(WindowStyleName()));
+    windowStyle->setParent(this);
+    setStyle(windowStyle);
     setStyleSheet(StyleSheet());
-    // The boxes keep the platform's drawing (a style sheet would drop their arrows); only their
+    // The boxes keep the style's drawing (a style sheet would drop their arrows); only their
     // background takes the lists' colour.
-    auto* comboStyle = new NarrowComboStyle();
-    comboStyle->setParent(this);
     for (QComboBox* box : findChildren<QComboBox*>()) {
-        box->setStyle(comboStyle);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, QColor(0xF5, 0xF5, 0xF5));
         palette.setColor(QPalette::Button, QColor(0xF5, 0xF5, 0xF5));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <thread>
 
 #include "files/Paths.h"
@@ -107,6 +108,7 @@ CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector
     for (HANDLE own : {inWrite, outRead, errRead}) SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
     PROCESS_INFORMATION process{};
     const bool started = StartProcess(CommandLine(argv), inRead, outWrite, errWrite, process);
+    const DWORD startError = started ? 0 : GetLastError();
     for (HANDLE theirs : {inRead, outWrite, errWrite}) CloseHandle(theirs);
     std::thread out(Drain, outRead, std::ref(result.Output));
     std::thread err(Drain, errRead, std::ref(result.Errors));
@@ -120,7 +122,11 @@ CommandResult RunProgram(const std::vector<std::string>& argv, const std::vector
     CloseHandle(inWrite);
     out.join();
     err.join();
-    if (!started) return result;
+    if (!started) {
+        // A failure to start says why, so that it is not read as the program's own exit.
+        result.Errors = "could not start " + argv.front() + ": Windows error " + std::to_string(startError);
+        return result;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);

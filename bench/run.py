@@ -9,7 +9,9 @@ and megapixels per second, and each tool's time as a multiple of velquo's.
                  [--scripts TASK OUT DIR]
 
 TASK is 50, 1024 or watermark (the corpus marked with a PNG in the right bottom corner, velquo
-against ImageMagick's composite two at a time). --scripts writes each tool's command for one task
+against ImageMagick's composite two at a time); sized-mark and text-mark time velquo's tiled
+watermark ("velquo-tile": --tile at 30 degrees) against the same mark placed once at the same size
+("velquo"): the PNG at --mark-size 20%, or a line of Chinese at --mark-size 4%. --scripts writes each tool's command for one task
 and output folder as DIR/TOOL.sh, for timing them side by side with another harness.
 
 --corpus times another folder of pictures (bench/make-colour-corpora.sh makes a wide-gamut tagged
@@ -91,9 +93,19 @@ def watermark_commands(out):
     }
 
 
+def tile_commands(task, out):
+    q = lambda s: shell_quote(s)
+    mark_args = (["--mark", q(mark), "--mark-size", "20%"] if task == "sized-mark"
+                 else ["--text", q("仅供办理某某业务使用"), "--mark-size", "4%"])
+    once = " ".join([q(args.velquo), "watermark", *mark_args, "--no-report", "--out", q(out), q(corpus)])
+    return {"velquo": once, "velquo-tile": once.replace(" --no-report", " --tile --no-report")}
+
+
 def commands(task, out):
     if task == "watermark":
         return watermark_commands(out)
+    if task in ("sized-mark", "text-mark"):
+        return tile_commands(task, out)
     size_args = ["--percent", "50"] if task == "50" else ["--pixels", "1024"]
     im_size = "50%" if task == "50" else "1024x1024"
     q = lambda s: shell_quote(s)

@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev liblcms2-dev zlib1g-dev scdoc
   # the newer inputs: HEIC/HEIF and AVIF (libheif, its HEVC and AV1 decoders), WebP, TIFF
   libheif-dev libwebp-dev libtiff-dev
+  # text marks: FreeType draws the glyphs, HarfBuzz shapes the text, fontconfig finds the fonts
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev
   # tests and their oracles (Little CMS's tools and Debian's ICC profiles for the colour tests)
   libgtest-dev libgmock-dev libjpeg-turbo-progs libimage-exiftool-perl python3-pil python3-numpy strace
   liblcms2-utils colord-data icc-profiles-free libgs-common
@@ -23,8 +25,10 @@ packages=(
   parallel python3-yaml
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one
-  fonts-wqy-zenhei qt6-translations-l10n xvfb
+  # window at run time (Qt's own dialogs in Chinese), and a display for window tests that want a real one;
+  # fonts-wqy-zenhei is also the text marks' default font, and with fonts-dejavu-core (Latin alone)
+  # the text tests' fonts
+  fonts-wqy-zenhei fonts-dejavu-core qt6-translations-l10n xvfb
 )
 # The Windows cross-build (MinGW-w64, wine, NSIS, ...) installs its own tools: scripts/windows-build.sh.
 

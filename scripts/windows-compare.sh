@@ -21,6 +21,23 @@ mkdir "$pictures"
 find "$fixtures" -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.bmp' -o -iname '*.png' -o -iname '*.heic' -o -iname '*.heif' -o -iname '*.avif' -o -iname '*.webp' -o -iname '*.tif' -o -iname '*.tiff' \) \
   -exec cp {} "$pictures/" \;
 mark=$(find "$fixtures" -type f -iname '*.png' | sort | head -n 1)
+# Text marks in a font both read from the same file (wine sees the host's files on its Z: drive),
+# so that FreeType and HarfBuzz draw the same pixels on both systems.
+font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+latinFont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# Phone photos: a JPEG of each EXIF orientation, which both must turn upright alike.
+/usr/bin/python3 - "$pictures" <<'PY'
+import struct, sys
+from PIL import Image
+base = Image.new("RGB", (96, 64))
+for x in range(96):
+    for y in range(64):
+        base.putpixel((x, y), (x * 2, y * 3, 255 - x - y))
+for orientation in range(1, 9):
+    ifd = struct.pack("<HHHIHH", 1, 0x0112, 3, 1, orientation, 0) + struct.pack("<I", 0)
+    exif = b"Exif\0\0" + b"II*\0" + struct.pack("<I", 8) + ifd
+    base.save(f"{sys.argv[1]}/手机照片-方向{orientation}.jpg", quality=90, exif=exif)
+PY
 mapfile -t files < <(find "$pictures" -type f | sort)
 
 runs=(
@@ -32,6 +49,10 @@ runs=(
   "compress --to webp --fit 300x300 --strip all --keep-dates"
   "compress --percent 100 --never-larger --max-size 30K"
   "watermark --mark $mark --position 3 --opacity 50"
+  "watermark --text 版权所有©Velquo\\n2026年·摄影 --font $font --mark-size 6% --margin 2% --opacity 80"
+  "watermark --text 仅供办理业务使用 --font $font --colour #3060C0 --tile --angle 30 --gap 8% --mark-size 4%"
+  "watermark --text Velquo·Studio\\n(c)2026 --font $latinFont --position 4 --colour #202020 --mark-size 7%"
+  "watermark --mark $mark --mark-size 25% --tile --angle -20 --opacity 60"
 )
 failed=0
 n=0
@@ -86,5 +107,23 @@ for run in "${runs[@]}"; do
   fi
   echo "windows-compare: $run: $same of $outputs outputs byte-identical, exit $linuxExit and $windowsExit"
 done
+# A character no font holds, on either system: refused before any picture, in the same words (the
+# first line; the usage that follows names each build's own commands).
+missing="水印$(printf '\xf4\x8f\xbf\xbd')"  # U+10FFFD, a Private Use plane's
+set +e
+"$linux" watermark --text "$missing" --font "$font" --out "$work/missing-linux" "${files[@]}" >/dev/null 2>"$work/missing-linux.err"
+linuxExit=$?
+WINEDEBUG=-all wine "$windows" watermark --text "$missing" --font "$font" --out "$work/missing-windows" "${files[@]}" \
+  >/dev/null 2>"$work/missing-windows.err"
+windowsExit=$?
+set -e
+if [ "$linuxExit" = 0 ] || [ "$linuxExit" != "$windowsExit" ] || [ "$(head -n 1 "$work/missing-linux.err")" != "$(head -n 1 "$work/missing-windows.err")" ] ||
+   [ -e "$work/missing-linux" ] || [ -e "$work/missing-windows" ]; then
+  echo "windows-compare: a character no font holds: exit $linuxExit on Linux, $windowsExit under wine:" >&2
+  cat "$work/missing-linux.err" "$work/missing-windows.err" >&2
+  failed=1
+else
+  echo "windows-compare: a character no font holds: refused alike, exit $linuxExit: $(head -n 1 "$work/missing-linux.err")"
+fi
 [ $failed -eq 0 ] && echo "windows-compare: all outputs identical"
 exit $failed

@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
     velquo::Application application(argc, argv);
     // The desktop entry's id, so that the desktop shows the entry's name and icon for the window.
     velquo::Application::setDesktopFileName(velquo::VelquoAppId);
-    velquo::Application::setOrganizationName(
-        QStringLiteral("Velquo"));  // where QSettings keeps the user's choices
+    velquo::Application::setOrganizationName(QStringLiteral("Velquo"));  // where QSettings keeps the choices
     // Where no desktop entry names the icon (Windows), the window carries it itself.
     velquo::Application::setWindowIcon(velquo::ProgramIcon());
     // One style everywhere, for Qt's own dialogs too.

@@ -1,6 +1,15 @@
 #include "app/WatermarkWiring.h"
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/WatermarkMoreSettings.h"
+#include "app/WatermarkSettingsStore.h"
+#include "compress/BatchSettings.h"
+#include "files/FileIo.h"
+#include "lists/ImageEntry.h"
 #include "ui_Unit1.h"
+#include "watermark/WatermarkPicture.h"
 #include "watermark/WatermarkRun.h"
 
 namespace velquo {
@@ -10,15 +19,25 @@ namespace {
 // The watermark tab's controls as the run reads them.
 class TabControls : public WatermarkControls {
 public:
-    explicit TabControls(Ui::TForm1& ui) : ui_(ui) {}
+    TabControls(Ui::TForm1& ui, const MarkChoices& choices) : ui_(ui), choices_(choices) {}
     std::string OutputFolderText() override { return ui_.sEdit1->text().toStdString(); }
     std::string WatermarkPathText() override { return ui_.sEdit2->text().toStdString(); }
     int OpacityIndex() override { return ui_.sComboBox1->currentIndex(); }
     int PositionIndex() override { return ui_.sComboBox3->currentIndex(); }
+    MarkOptions Options() override { return OptionsOf(choices_); }
 
 private:
     Ui::TForm1& ui_;
+    const MarkChoices& choices_;
 };
+
+// The first line of the list that names a picture which is there.
+std::string FirstListedPicture(const ImageList& list) {
+    for (const std::string& line : list.Lines())
+        if (IsImageEntry(line))
+            if (std::string path = ImageEntryPath(line); FileExistsAt(path)) return path;
+    return {};
+}
 
 // Ends the run from inside its pause between pictures once the window is closing: the run lets
 // the error pass, its list lock is released, and the wiring takes the error back.
@@ -42,7 +61,32 @@ private:
 
 WatermarkWiring::WatermarkWiring(ImageList& list, ReportPaths& reports, WindowServices services,
                                  Ui::TForm1& ui)
-    : list_(list), reports_(reports), services_(services), ui_(ui) {}
+    : list_(list), reports_(reports), services_(services), ui_(ui), choices_(LoadMarkChoices()) {
+    // In the tab's free room left of its buttons, clear of the share button that may show there.
+    moreButton_ = new QPushButton("文字/平铺…", ui_.sTabSheet1);
+    moreButton_->setObjectName("WatermarkMoreButton");
+    moreButton_->setGeometry(70, 277, 84, 27);
+    moreButton_->setFocusPolicy(Qt::TabFocus);
+    moreButton_->setToolTip("文字水印、随照片缩放、边距和平铺，带预览");
+    summary_ = new QLabel(ui_.sTabSheet1);
+    summary_->setObjectName("WatermarkMarkSummary");
+    summary_->setGeometry(160, 283, 146, 16);
+    summary_->setText(QString::fromStdString(ChoicesSummary(choices_)));
+    QObject::connect(moreButton_, &QPushButton::clicked, moreButton_, [this] { MoreSettingsClick(); });
+}
+
+void WatermarkWiring::SetChoices(const MarkChoices& choices) {
+    choices_ = choices;
+    SaveMarkChoices(choices_);
+    summary_->setText(QString::fromStdString(ChoicesSummary(choices_)));
+}
+
+void WatermarkWiring::MoreSettingsClick() {
+    const PreviewSubject subject{FirstListedPicture(list_), TrimBlanks(ui_.sEdit2->text().toStdString()),
+                                 ui_.sComboBox3->currentIndex() + 1, ui_.sComboBox1->currentIndex()};
+    WatermarkMoreSettings dialog(choices_, subject, ui_.sTabSheet1->window());
+    if (dialog.exec() == QDialog::Accepted) SetChoices(dialog.Choices());
+}
 
 void WatermarkWiring::sBitBtn3Click() {
     if (busy_) return;
@@ -57,7 +101,7 @@ void WatermarkWiring::sBitBtn3Click() {
         }
     } release{*this};
 
-    TabControls controls(ui_);
+    TabControls controls(ui_, choices_);
     StoppablePump pump(services_.pump, stopRequested_);
     try {
         RunWatermark(list_, reports_, controls,

@@ -1,10 +1,16 @@
 #pragma once
 // The watermark tab's run from its button: the run over ListBox2 with the tab's controls as its
 // settings, the run button disabled while it works, and a way to end it when the window closes.
+// Beside the tab's own controls, a button opens the dialog of the mark's other choices (a text,
+// sizes, tiles), kept between runs; a label says what the mark is.
 
 #include "app/WindowServices.h"
 #include "lists/ImageList.h"
 #include "report/ReportPaths.h"
+#include "watermark/MarkChoices.h"
+
+class QLabel;
+class QPushButton;
 
 namespace Ui {
 class TForm1;
@@ -18,6 +24,10 @@ public:
 
     // sBitBtn3Click. Errors pass to the caller (the window's general error report).
     void sBitBtn3Click();
+    // Opens the dialog of the mark's other choices; what is confirmed there is kept.
+    void MoreSettingsClick();
+    const MarkChoices& Choices() const { return choices_; }
+    void SetChoices(const MarkChoices& choices);
     bool Busy() const { return busy_; }
     // The window is closing: a run in progress ends before its next picture, without a report.
     // Pictures are written in one piece, so none is left half-written.
@@ -30,6 +40,9 @@ private:
     Ui::TForm1& ui_;
     bool busy_ = false;
     bool stopRequested_ = false;
+    MarkChoices choices_;
+    QPushButton* moreButton_ = nullptr;
+    QLabel* summary_ = nullptr;
 };
 
 }  // namespace velquo

@@ -41,8 +41,8 @@ const char* const UsageText =
     "  velquo [PATH...]                         open the window, with these pictures listed\n"
     "  velquo compress  [--percent N | --pixels N | --fit WxH | ...] [--quality Q] [OPTION]... --out DIR "
     "PATH...\n"
-    "  velquo watermark --mark FILE [--position 1..5] [--opacity 100|90|...|10] [OPTION]... --out DIR "
-    "PATH...\n"
+    "  velquo watermark (--mark FILE | --text TEXT) [--position 1..5] [--opacity 100|90|...|10] [OPTION]...\n"
+    "                   --out DIR PATH...\n"
     "  velquo COMMAND --help                    every option of a command\n"
     "  velquo --version [--verbose]             the version number; --verbose adds the licence and\n"
     "                                           the libraries built in, with theirs\n";
@@ -89,16 +89,30 @@ const char* const CompressHelpText =
     VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 const char* const WatermarkHelpText =
-    "usage: velquo watermark --mark FILE [OPTION]... --out DIR PATH...\n"
-    "Draws the picture FILE onto JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF pictures and saves\n"
-    "them into DIR as JPEG files. A PATH that is a folder adds the JPEG and BMP files directly in it\n"
-    "(or those --formats names).\n"
+    "usage: velquo watermark (--mark FILE | --text TEXT) [OPTION]... --out DIR PATH...\n"
+    "Draws the picture FILE, or a line of text, onto JPEG, BMP, PNG, HEIC/HEIF, AVIF, WebP and TIFF\n"
+    "pictures and saves them into DIR as JPEG files. A PATH that is a folder adds the JPEG and BMP\n"
+    "files directly in it (or those --formats names). Each picture is turned upright first as its\n"
+    "EXIF orientation says, so the mark lands in the corner a viewer shows.\n"
     "\n"
     "  --out DIR  the folder the pictures go to, made when missing (required)\n"
-    "  --mark FILE  the watermark picture (required)\n"
+    "  --mark FILE  the watermark picture; pure green (#00FF00) in it is left out\n"
+    "  --text TEXT  a text as the watermark instead; \\n in it starts a new line\n"
     "  --position P  1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre (default 1)\n"
-    "  --opacity N  100, 90, 80, 70, 60, 50, 40, 30, 20 or 10 per cent (default 100)\n" VELQUO_SCALE_OPTIONS
-        VELQUO_EXIT_CODES;
+    "  --opacity N  100, 90, 80, 70, 60, 50, 40, 30, 20 or 10 per cent (default 100)\n"
+    "  --mark-size N%  scale the mark with each picture: a picture mark's width is N% of the\n"
+    "      picture's width; a text's font size (the height of a Chinese character) is N% of the\n"
+    "      picture's shorter side (default: a picture at its own size, a text at 5%)\n"
+    "  --margin N%  keep a corner mark N% of the picture's shorter side from both edges (default 0)\n"
+    "  --tile  repeat the mark over the whole picture, from its centre outwards\n"
+    "  --angle DEG  turn the tiled copies DEG degrees anticlockwise, -360 to 360 (default 30)\n"
+    "  --gap N%  the space between tiled copies, N% of the picture's shorter side (default 10)\n"
+    "  --font NAME|FILE  the text's font, by family name or font file (default: WenQuanYi Zen Hei\n"
+    "      on Linux, from Debian's fonts-wqy-zenhei; Microsoft YaHei, else SimSun, on Windows); a\n"
+    "      character the font lacks is drawn from another installed font that has it\n"
+    "  --colour #RRGGBB  the text's colour (default #FFFFFF, white); --color is the same\n"
+    "  --no-outline  no thin outline in the contrasting colour (black or white) around the "
+    "text\n" VELQUO_SCALE_OPTIONS VELQUO_EXIT_CODES;
 
 #undef VELQUO_SCALE_OPTIONS
 #undef VELQUO_EXIT_CODES

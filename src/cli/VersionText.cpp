@@ -2,6 +2,9 @@
 
 #include <cstdio>  // before jpeglib.h, which needs FILE
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
@@ -9,6 +12,8 @@
 #include <tiffvers.h>
 #include <webp/decode.h>
 #include <zlib.h>
+
+#include "glyphs/FontCatalog.h"
 
 #define VELQUO_TEXT(x) #x
 #define VELQUO_VALUE_TEXT(x) VELQUO_TEXT(x)
@@ -60,6 +65,16 @@ std::string VerboseVersionText() {
                         std::to_string(TIFFLIB_MAJOR_VERSION) + "." + std::to_string(TIFFLIB_MINOR_VERSION) +
                             "." + std::to_string(TIFFLIB_MICRO_VERSION),
                         "libtiff");
+    text += LibraryLine("FreeType",
+                        std::to_string(FREETYPE_MAJOR) + "." + std::to_string(FREETYPE_MINOR) + "." +
+                            std::to_string(FREETYPE_PATCH),
+                        "FTL OR GPL-2.0-or-later (text marks' glyphs)");
+    text += LibraryLine("HarfBuzz", hb_version_string(), "MIT (text marks' shaping)");
+    if (const std::string lookup = FontLookupLibrary(); !lookup.empty()) {
+        const size_t blank = lookup.find(' ');
+        text += LibraryLine(lookup.substr(0, blank).c_str(), lookup.substr(blank + 1),
+                            "HPND-sell-variant (finding fonts)");
+    }
     text += LibraryLine("Qt (window)", "6", "LGPL-3.0-only");
     text +=
         "Their licence texts come with the program: in the folder \"licenses\" beside velquo.exe on\n"

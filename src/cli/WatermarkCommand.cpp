@@ -8,6 +8,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "cli/FailureWords.h"
 #include "cli/HelpTexts.h"
+#include "cli/MarkArguments.h"
 #include "cli/PathIntake.h"
 #include "cli/PlannedPictures.h"
 #include "cli/RunTally.h"
@@ -15,8 +16,10 @@
 #include "cli/SilentShell.h"
 #include "cli/StopSignals.h"
 #include "compress/BatchSettings.h"
+#include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
+#include "glyphs/TextMarkError.h"
 #include "imaging/Status.h"
 #include "report/CompletionReport.h"
 #include "services/QueuedMainThread.h"
@@ -36,8 +39,10 @@ namespace {
 FixedWatermarkControls Controls(const ParsedArguments& parsed) {
     const std::optional<std::string> out = parsed.Get("--out");
     if (!out || out->empty()) throw UsageError("--out DIR is required");
-    const std::optional<std::string> mark = parsed.Get("--mark");
-    if (!mark || mark->empty()) throw UsageError("--mark FILE is required");
+    const MarkOptions options = ReadMarkOptions(parsed);
+    const std::string mark = parsed.Get("--mark").value_or("");
+    if (options.Kind == MarkKind::Picture && mark.empty())
+        throw UsageError("--mark FILE or --text TEXT is required");
 
     const int position = parsed.IntegerIn("--position", 1, 1, 5);
     // The opacity box offers 100, 90, … 10 per cent; its item index is what the composition takes.
@@ -45,9 +50,20 @@ FixedWatermarkControls Controls(const ParsedArguments& parsed) {
     if (opacity % 10 != 0)
         throw UsageError("--opacity must be one of 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, not \"" +
                          *parsed.Get("--opacity") + "\"");
+    FixedWatermarkControls controls(*out, mark, (100 - opacity) / 10, position - 1);
+    if (options.Kind == MarkKind::Text) {
+        // The fonts are found, and every character checked, before anything is made.
+        try {
+            controls.SetOptions(options, std::make_shared<Mark>(options, std::string()));
+        } catch (const TextMarkError& error) {
+            throw UsageError(error.what());
+        }
+        return controls;
+    }
     // The run reads the watermark path trimmed; check the file it will look for.
-    if (!FileExistsAt(TrimBlanks(*mark))) throw UsageError(MissingWatermarkMessage(TrimBlanks(*mark)));
-    return FixedWatermarkControls(*out, *mark, (100 - opacity) / 10, position - 1);
+    if (!FileExistsAt(TrimBlanks(mark))) throw UsageError(MissingWatermarkMessage(TrimBlanks(mark)));
+    controls.SetOptions(options);
+    return controls;
 }
 
 }  // namespace
@@ -58,8 +74,9 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
         return ExitAllWritten;
     }
     StopSignals signals;  // before any other thread
-    const ParsedArguments parsed =
-        ParseCommandArguments(args, {"--mark", "--position", "--opacity", "--out"});
+    std::set<std::string> own = {"--mark", "--position", "--opacity", "--out"};
+    own.insert(MarkOptionNames().begin(), MarkOptionNames().end());
+    const ParsedArguments parsed = ParseCommandArguments(args, own, MarkFlagNames());
     const ScaleOptions scale = ReadScaleOptions(parsed);
     FixedWatermarkControls controls = Controls(parsed);
     ResultsFile results(scale.ResultsFile);
@@ -67,7 +84,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> paths = NamedPaths(parsed, scale);
     const std::string folder = controls.OutputFolderText();
     const std::string outputDir = WithTrailingSeparator(folder);
-    const std::vector<SourcePicture> pictures = 
+    const std::vector<SourcePicture> pictures =
         CollectSourcePictures(paths, outputDir, scale.Recursive, scale.Formats);
     const std::vector<PlannedPicture> planned = PlanPictures(pictures, WatermarkOutputPath);
     const int total = static_cast<int>(planned.size());
@@ -102,6 +119,7 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     picture.OpacityIndex = controls.OpacityIndex();
     picture.Position = controls.PositionIndex() + 1;
     picture.RenderToSrgb = parsed.Has("--srgb");
+    picture.MarkToDraw = settings->MarkToDraw;
 
     // Failures and damaged sources by item, so the report names them in the order given.
     std::vector<std::optional<PictureFailure>> failures(items.size());

@@ -48,6 +48,11 @@ int WriteAndSync(const std::filesystem::path& temp, std::span<const uint8_t> byt
 
 }  // namespace
 
+bool FileExistsAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, uintmax_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileError(Describe(path, std::strerror(errno)));

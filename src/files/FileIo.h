@@ -16,6 +16,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// True when a file (not a folder or other special file) is at path (UTF-8).
+bool FileExistsAt(const std::string& path);
+
 // The whole file, or a FileError. Fails with FileError when the file is larger than maxBytes.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path, uintmax_t maxBytes = UINTMAX_MAX);
 

@@ -12,6 +12,7 @@
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegErrorTrap.h"
 #include "imaging/JpegFrame.h"
+#include "imaging/JpegSegments.h"
 #include "imaging/PngHead.h"
 #include "imaging/Status.h"
 #include "imaging/TiffRowReader.h"
@@ -23,29 +24,10 @@ namespace {
 
 constexpr std::string_view IccTag{"ICC_PROFILE\0", 12};
 
-// Whether an APP2 segment starting with the ICC tag comes before the first scan: a plain walk over
-// the marker segments, so that a picture without one never reaches the second header parse.
+// Whether an APP2 segment starting with the ICC tag comes before the first scan, so that a picture
+// without one never reaches the second header parse.
 bool HasIccSegment(std::span<const uint8_t> bytes) {
-    size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF) return false;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) return false;  // start of scan, end of image
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        const size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        if (marker == 0xE2 && length >= 2 + IccTag.size() && at + 4 + IccTag.size() <= bytes.size() &&
-            std::memcmp(bytes.data() + at + 4, IccTag.data(), IccTag.size()) == 0)
-            return true;
-        at += 2 + length;
-    }
-    return false;
+    return FindJpegSegment(bytes, 0xE2, IccTag).has_value();
 }
 
 struct JpegProfileSession {

@@ -2,8 +2,12 @@
 // The watermark tab's settings as the run reads them. The window implements this from its
 // controls; the command line and the tests hold fixed values.
 
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "watermark/Mark.h"
+#include "watermark/MarkOptions.h"
 
 namespace velquo {
 
@@ -18,6 +22,12 @@ public:
     // made while it runs applies to the pictures that follow.
     virtual int OpacityIndex() = 0;
     virtual int PositionIndex() = 0;
+    // What the mark is beyond those controls (a text, its size, tiles); read once, at the start.
+    // The default is the plain watermark picture.
+    virtual MarkOptions Options() { return {}; }
+    // A mark made already from Options() and the watermark path, for a caller that checked it
+    // before the run; none to have the run make it.
+    virtual std::shared_ptr<Mark> PreparedMark() { return nullptr; }
 };
 
 class FixedWatermarkControls : public WatermarkControls {
@@ -33,12 +43,21 @@ public:
     std::string WatermarkPathText() override { return watermarkPathText_; }
     int OpacityIndex() override { return opacityIndex_; }
     int PositionIndex() override { return positionIndex_; }
+    MarkOptions Options() override { return options_; }
+    std::shared_ptr<Mark> PreparedMark() override { return prepared_; }
+
+    void SetOptions(MarkOptions options, std::shared_ptr<Mark> prepared = nullptr) {
+        options_ = std::move(options);
+        prepared_ = std::move(prepared);
+    }
 
 private:
     std::string outputFolderText_;
     std::string watermarkPathText_;
     int opacityIndex_;
     int positionIndex_;
+    MarkOptions options_;
+    std::shared_ptr<Mark> prepared_;
 };
 
 }  // namespace velquo

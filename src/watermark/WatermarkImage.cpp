@@ -3,25 +3,25 @@
 #include <new>
 #include <vector>
 
+#include "exif/ViewerOrientation.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
 #include "imaging/ColourPlan.h"
 #include "imaging/Draw.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegWriter.h"
+#include "imaging/Orientation.h"
 #include "imaging/Status.h"
-#include "watermark/WatermarkPosition.h"
+#include "watermark/Mark.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr uint32_t PureGreen = 0xFF00FF00u;
 constexpr int WatermarkQuality = 100;
 
-void Compose(const std::string& sourcePath, const std::string& watermarkPath, const std::string& outputPath,
-             int opacityIndex, int position, ProfileHandling profiles, DecodeNotes* sourceNotes) {
-    const ImageAttributes markAttributes{PureGreen, WatermarkAlphaScale(opacityIndex)};
+void Compose(const std::string& sourcePath, Mark& mark, const std::string& outputPath, int opacityIndex,
+             int position, ProfileHandling profiles, DecodeNotes* sourceNotes) {
     ColourPlan colour;
     Raster source;
     {
@@ -29,13 +29,15 @@ void Compose(const std::string& sourcePath, const std::string& watermarkPath, co
         const std::vector<uint8_t> sourceBytes = ReadImageFile(PathFromUtf8(sourcePath));
         colour = PlanColour(sourceBytes, profiles);
         source = DecodeImageInColour(sourceBytes, colour, sourceNotes);
+        // Upright as a viewer shows it, so that the mark lands in the corner the user sees; the
+        // output carries no orientation of its own.
+        if (const int orientation = ViewerOrientation(sourceBytes); orientation != OrientationAsStored)
+            source = Oriented(source, orientation);
     }
-    const Raster mark = LoadImageFile(PathFromUtf8(watermarkPath));
 
     Raster canvas(source.Width, source.Height, 0x00000000u);
     DrawImage(canvas, source, 0, 0);
-    if (const auto origin = WatermarkOrigin(position, source.Width, source.Height, mark.Width, mark.Height))
-        DrawImage(canvas, mark, origin->X, origin->Y, markAttributes);
+    mark.DrawOn(canvas, position, WatermarkAlphaScale(opacityIndex));
 
     // The writer drops alpha, so translucent areas (a translucent source, a transparent canvas
     // edge) are flattened onto white first, as compressed pictures are.
@@ -56,14 +58,20 @@ float WatermarkAlphaScale(int opacityIndex) {
     return static_cast<float>(1.0L - static_cast<long double>(opacityIndex) / 10.0L);
 }
 
-void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
-                    const std::string& outputPath, int opacityIndex, int position, ProfileHandling profiles,
-                    DecodeNotes* sourceNotes) {
+void WatermarkImage(const std::string& sourcePath, Mark& mark, const std::string& outputPath,
+                    int opacityIndex, int position, ProfileHandling profiles, DecodeNotes* sourceNotes) {
     try {
-        Compose(sourcePath, watermarkPath, outputPath, opacityIndex, position, profiles, sourceNotes);
+        Compose(sourcePath, mark, outputPath, opacityIndex, position, profiles, sourceNotes);
     } catch (const std::bad_alloc&) {
         throw ImagingError(Status::OutOfMemory);
     }
+}
+
+void WatermarkImage(const std::string& sourcePath, const std::string& watermarkPath,
+                    const std::string& outputPath, int opacityIndex, int position, ProfileHandling profiles,
+                    DecodeNotes* sourceNotes) {
+    Mark plain(MarkOptions{}, watermarkPath);
+    WatermarkImage(sourcePath, plain, outputPath, opacityIndex, position, profiles, sourceNotes);
 }
 
 }  // namespace velquo

@@ -1,17 +1,10 @@
 #include "watermark/WatermarkPicture.h"
 
-#include <filesystem>
-
-#include "files/Paths.h"
+#include "files/FileIo.h"
 #include "watermark/WatermarkImage.h"
 #include "watermark/WatermarkOutputName.h"
 
 namespace velquo {
-
-bool FileExistsAt(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
-}
 
 std::string MissingWatermarkMessage(const std::string& watermarkPath) {
     return "您所选择的水印图片: " + watermarkPath + "不存在，请确认设置无误！";
@@ -22,8 +15,14 @@ std::optional<std::string> WatermarkPicture(const std::string& sourcePath, const
     if (!FileExistsAt(sourcePath)) return std::nullopt;
     std::string output =
         outputPath.empty() ? WatermarkOutputPath(sourcePath, settings.OutputFolder) : outputPath;
-    WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
-                   settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry, notes);
+    const ProfileHandling profiles =
+        settings.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry;
+    if (settings.MarkToDraw)
+        WatermarkImage(sourcePath, *settings.MarkToDraw, output, settings.OpacityIndex, settings.Position,
+                       profiles, notes);
+    else
+        WatermarkImage(sourcePath, settings.WatermarkPath, output, settings.OpacityIndex, settings.Position,
+                       profiles, notes);
     return output;
 }
 

@@ -2,10 +2,12 @@
 // The step the watermark run and the command line take for each picture, and what they check
 // before the first one.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "imaging/DecodeNotes.h"
+#include "watermark/Mark.h"
 
 namespace velquo {
 
@@ -15,10 +17,9 @@ struct WatermarkSettings {
     int OpacityIndex = 0;       // 0 = 100 %, 1 = 90 %, … 9 = 10 %
     int Position = 1;           // 1 right bottom, 2 right top, 3 left bottom, 4 left top, 5 centre
     bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
+    // The run's mark; none draws the picture at WatermarkPath as the plain watermark.
+    std::shared_ptr<Mark> MarkToDraw;
 };
-
-// True when a file (not a folder or other special file) is at path (UTF-8).
-bool FileExistsAt(const std::string& path);
 
 // The message for a watermark picture that is not there.
 std::string MissingWatermarkMessage(const std::string& watermarkPath);

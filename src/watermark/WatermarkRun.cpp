@@ -4,8 +4,10 @@
 #include <cerrno>
 
 #include "compress/BatchSettings.h"
+#include "files/FileIo.h"
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
+#include "glyphs/TextMarkError.h"
 #include "lists/ImageEntry.h"
 #include "lists/ListLock.h"
 #include "report/CompletionReport.h"
@@ -25,9 +27,19 @@ std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& control
         return std::nullopt;
     }
     settings.OutputFolder = WithTrailingSeparator(settings.FolderText);
-    if (!FileExistsAt(settings.WatermarkPath)) {
+    const MarkOptions options = controls.Options();
+    if (options.Kind == MarkKind::Picture && !FileExistsAt(settings.WatermarkPath)) {
         dialogs.ShowInformation(MissingWatermarkMessage(settings.WatermarkPath), MessageCaption);
         return std::nullopt;
+    }
+    settings.MarkToDraw = controls.PreparedMark();
+    if (!settings.MarkToDraw) {
+        try {
+            settings.MarkToDraw = std::make_shared<Mark>(options, settings.WatermarkPath);
+        } catch (const TextMarkError& error) {
+            dialogs.ShowInformation(error.ChineseText(), MessageCaption);
+            return std::nullopt;
+        }
     }
     CreateOutputFolder(settings.OutputFolder);
     reports.WatermarkReportPath = ReportFileIn(settings.OutputFolder);
@@ -73,6 +85,7 @@ std::optional<std::string> WatermarkListLine(ImageList& list, int index, const W
         picture.OpacityIndex = controls.OpacityIndex();
         picture.Position = controls.PositionIndex() + 1;
         picture.RenderToSrgb = settings.RenderToSrgb;
+        picture.MarkToDraw = settings.MarkToDraw;
         DecodeNotes notes;
         output = WatermarkPicture(sourcePath, picture, OutputOfLine(settings, index, sourcePath), &notes);
         if (outcome && notes.Damaged) outcome->Damaged.push_back(sourcePath);

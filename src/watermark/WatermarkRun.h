@@ -44,11 +44,13 @@ struct WatermarkRunSettings {
     // that no output writes over another of the run or over a line's file; shared by the copies of
     // these settings.
     std::shared_ptr<OutputPlan> Plan;
-    bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
+    bool RenderToSrgb = false;         // the command line's --srgb; the window keeps profiles
+    std::shared_ptr<Mark> MarkToDraw;  // the mark of controls.Options(), made at the start
 };
 
-// The steps before the loop: reads the folder and the watermark path, shows EmptyFolderMessage or
-// MissingWatermarkMessage (caption "提示") and returns nothing when one applies, creates the folder
+// The steps before the loop: reads the folder, the watermark path and the mark's options, shows
+// EmptyFolderMessage, MissingWatermarkMessage (a picture mark only) or why a text mark cannot be
+// drawn (caption "提示") and returns nothing when one applies, makes the mark, creates the folder
 // (one level) when it is missing and sets reports.WatermarkReportPath. Throws FolderError when the
 // folder cannot be created; WatermarkReportPath is then left as it was. The files the lines of list
 // name are the run's sources, which no output may replace.

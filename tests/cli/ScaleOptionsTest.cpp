@@ -232,7 +232,9 @@ TEST(VelquoHelp, EveryOptionOnALineOfItsOwn) {
          {"--percent N", "--pixels N", "--quality Q", "--max-size SIZE", "--min-quality Q", "--width N",
           "--height N", "--fit WxH", "--fill WxH", "--no-enlarge", "--to FORMAT", "--progressive",
           "--optimize", "--never-larger", "--strip WHAT", "--keep-dates"}},
-        {"watermark", {"--mark FILE", "--position P", "--opacity N"}},
+        {"watermark",
+         {"--mark FILE", "--position P", "--opacity N", "--text TEXT", "--mark-size N%", "--margin N%",
+          "--tile", "--angle DEG", "--gap N%", "--font NAME|FILE", "--colour #RRGGBB", "--no-outline"}},
     };
     for (const auto& [command, options] : own) {
         const auto help = test::RunVelquo({command, "--help"});

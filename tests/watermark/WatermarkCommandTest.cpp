@@ -4,6 +4,7 @@
 
 #include "WatermarkTestSupport.h"
 #include "files/Paths.h"
+#include "support/TestFonts.h"
 #include "support/TestSupport.h"
 
 namespace velquo {
@@ -176,6 +177,87 @@ TEST_F(WatermarkCommand, RejectsBadOptions) {
         EXPECT_NE(result.Errors.find("usage:"), std::string::npos) << testing::PrintToString(args);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+// The text mark's options: what is wrong is said before anything is made.
+TEST_F(WatermarkCommand, RejectsBadMarkOptions) {
+    VELQUO_REQUIRE_FONT(font, ChineseFontFile);
+    test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Said;
+    };
+    const Case cases[] = {
+        {{"--mark", P("mark.png"), "--text", "版权"}, "give either --mark FILE or --text TEXT, not both"},
+        {{"--mark", P("mark.png"), "--font", font}, "--font needs --text"},
+        {{"--mark", P("mark.png"), "--no-outline"}, "--no-outline needs --text"},
+        {{"--text", "版权", "--font", "Velquo No Such Family"},
+         "no installed font is named \"Velquo No Such Family\""},
+        {{"--text", "版权 \U0010FFFD", "--font", font},
+         "no installed font has the character \"\U0010FFFD\" (U+10FFFD)"},
+        {{"--text", " \\n ", "--font", font}, "the text has nothing to draw"},
+        {{"--text", "版权", "--colour", "white"}, "--colour needs a colour as #RRGGBB"},
+        {{"--text", "版权", "--color", "#12345"}, "--color needs a colour as #RRGGBB"},
+        {{"--mark", P("mark.png"), "--mark-size", "0%"}, "--mark-size needs a share from 1% to 100%"},
+        {{"--mark", P("mark.png"), "--mark-size", "101"}, "--mark-size needs a share from 1% to 100%"},
+        {{"--mark", P("mark.png"), "--margin", "50%"}, "--margin needs a share from 0% to 45%"},
+        {{"--mark", P("mark.png"), "--angle", "30"}, "--angle needs --tile"},
+        {{"--mark", P("mark.png"), "--gap", "5%"}, "--gap needs --tile"},
+        {{"--mark", P("mark.png"), "--tile", "--margin", "5%"}, "--margin has no place with --tile"},
+        {{"--mark", P("mark.png"), "--tile", "--angle", "400"},
+         "--angle needs a whole number from -360 to 360"},
+        {{"--mark", P("mark.png"), "--tile", "--gap", "-1%"}, "--gap needs a share from 0% to 200%"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.Options;
+        args.insert(args.end(), {"--out", P("out"), P("a.png")});
+        const auto result = Run(args);
+        EXPECT_EQ(result.ExitCode, 2) << testing::PrintToString(c.Options) << result.Errors;
+        EXPECT_NE(result.Errors.find(c.Said), std::string::npos)
+            << testing::PrintToString(c.Options) << result.Errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+// A text in two lines, its colour and size from the options, at the chosen corner; its outline
+// in the colour that stands out against it.
+TEST_F(WatermarkCommand, DrawsATextMark) {
+    VELQUO_REQUIRE_FONT(font, ChineseFontFile);
+    test::SavePng(Filled(400, 300, Black), dir_ / "black.png");
+    test::SavePng(Filled(400, 300, White), dir_ / "white.png");
+    const auto plain = Run({"--text", "版权所有\\n某某摄影", "--font", font, "--no-outline", "--mark-size",
+                            "8%", "--position", "4", "--out", P("out"), P("black.png")});
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Errors;
+    const Raster out = DecodeWithDjpeg(dir_ / "out" / PathFromUtf8("black_Velquo水印.png"));
+    int top = 300, bottom = -1, right = -1, ink = 0;
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x)
+            if (Luma(out.At(x, y)) > 128) {
+                ++ink;
+                top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+            }
+    EXPECT_GT(ink, 500);
+    EXPECT_LE(top, 3) << "at the top";
+    EXPECT_GT(bottom, 2 * 24 - 6) << "two lines of an em of 24 pixels";
+    EXPECT_LT(bottom, 3 * 24);
+    EXPECT_NEAR(right, 4 * 24, 8) << "four characters wide";
+
+    // Yellow is light: on a white picture only its black outline shows it.
+    const auto outlined = Run({"--text", "版权所有", "--font", font, "--colour", "#FFFF00", "--mark-size",
+                               "8%", "--out", P("out"), P("white.png")});
+    ASSERT_EQ(outlined.ExitCode, 0) << outlined.Errors;
+    int dark = 0;
+    for (const uint32_t p : DecodeWithDjpeg(dir_ / "out" / PathFromUtf8("white_Velquo水印.png")).Pixels)
+        dark += Luma(p) < 60;
+    EXPECT_GT(dark, 200);
+}
+
+TEST_F(WatermarkCommand, HelpNamesTheDefaultFontOfEachSystem) {
+    const auto result = Run({"--help"});
+    EXPECT_EQ(result.ExitCode, 0);
+    for (const char* words : {"WenQuanYi Zen Hei", "fonts-wqy-zenhei", "Microsoft YaHei", "SimSun", "--text",
+                              "--mark-size", "--tile", "--no-outline"})
+        EXPECT_NE(result.Output.find(words), std::string::npos) << words;
 }
 
 TEST_F(WatermarkCommand, AnOutputFolderThatCannotBeMadeFails) {

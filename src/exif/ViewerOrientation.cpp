@@ -1,0 +1,40 @@
+#include "exif/ViewerOrientation.h"
+
+#include <string_view>
+#include <vector>
+
+#include "exif/ExifOrientation.h"
+#include "imaging/ByteSource.h"
+#include "imaging/ContainerExif.h"
+#include "imaging/ImageFormat.h"
+#include "imaging/JpegSegments.h"
+
+namespace velquo {
+
+namespace {
+
+constexpr std::string_view ExifHeader{"Exif\0\0", 6};
+
+int ValidOrNone(std::optional<uint16_t> orientation) {
+    return orientation && *orientation >= 1 && *orientation <= 8 ? *orientation : 1;
+}
+
+}  // namespace
+
+int ViewerOrientation(std::span<const uint8_t> picture) noexcept {
+    switch (SniffImageFormat(picture)) {
+        case ImageFormat::Jpeg: {
+            const auto segment = FindJpegSegment(picture, 0xE1, ExifHeader);
+            if (!segment) return 1;
+            return ValidOrNone(ExifOrientation(segment->subspan(ExifHeader.size())));
+        }
+        case ImageFormat::Heif:
+        case ImageFormat::WebP: {
+            const std::vector<uint8_t> block = ReadContainerExif(MemoryByteSource(picture));
+            return ValidOrNone(ExifOrientation(block));
+        }
+        default: return 1;
+    }
+}
+
+}  // namespace velquo

@@ -1,0 +1,186 @@
+// The watermark tab's dialog for a text, sizes and tiles: its live preview on the first listed
+// picture, the choices kept between runs (and the tab's own controls not), and a run with them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "AppTestSupport.h"
+#include "app/WatermarkMoreSettings.h"
+#include "app/WatermarkPreview.h"
+#include "app/WatermarkSettingsStore.h"
+#include "support/TestFonts.h"
+#include "watermark/MarkPreview.h"
+
+using namespace velquo;
+using namespace velquo::test;
+
+namespace {
+
+// Pixels of the preview that differ from the plain picture's.
+int ChangedPixels(const QImage& shown, const QImage& plain) {
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) changed += shown.pixel(x, y) != plain.pixel(x, y);
+    return changed;
+}
+
+MarkChoices TextChoices() {
+    MarkChoices choices;
+    choices.Kind = MarkKind::Text;
+    choices.Text = "版权所有 某某摄影";
+    choices.Font = ChineseFontFile().value_or("");
+    choices.TextPercent = 8;
+    return choices;
+}
+
+// Confirms the dialog that opens next, after changing it as change says.
+void AnswerNextDialog(const std::function<void(WatermarkMoreSettings&)>& change) {
+    QTimer::singleShot(0, [change] {
+        auto* dialog = qobject_cast<WatermarkMoreSettings*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        change(*dialog);
+        dialog->accept();
+    });
+}
+
+}  // namespace
+
+class WatermarkMoreSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QSettings().remove("watermark"); }
+    void cleanup() { QSettings().remove("watermark"); }
+
+    void PreviewShowsTheMarkOnTheFirstListedPicture() {
+        if (!ChineseFontFile()) QSKIP("fonts-wqy-zenhei is not installed");
+        QTemporaryDir folder;
+        const std::string photo = WritePicture(folder.path(), "photo.png", 800, 600);
+        const std::string mark = WritePicture(folder.path(), "mark.png", 120, 40);
+        WatermarkMoreSettings dialog(TextChoices(), PreviewSubject{photo, mark, 1, 0});
+        dialog.RefreshNow();
+        auto* preview = dialog.findChild<WatermarkPreview*>("WatermarkPreview");
+        const QImage text = preview->Picture();
+        QCOMPARE(text.size(), QSize(360, 270));
+        QVERIFY(preview->Note().isEmpty());
+
+        // The plain picture, for comparison: the preview draws the text at the bottom right only.
+        MarkChoices none = TextChoices();
+        none.Kind = MarkKind::Picture;
+        WatermarkMoreSettings plainDialog(
+            none, PreviewSubject{photo, folder.filePath("absent.png").toStdString(), 1, 0});
+        const PreviewPicture base = LoadPreviewPicture(photo, 360, 270);
+        int inCorner = 0, elsewhere = 0;
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 360; ++x) {
+                const bool changed = (text.pixel(x, y) & 0xFFFFFF) != (base.Pixels.At(x, y) & 0xFFFFFF);
+                (x > 120 && y > 200 ? inCorner : elsewhere) += changed;
+            }
+        QVERIFY2(inCorner > 200, qPrintable(QString::number(inCorner)));
+        QCOMPARE(elsewhere, 0);
+
+        // Tiles change it all over; a missing character says which.
+        dialog.findChild<QCheckBox*>("MarkTile")->setChecked(true);
+        dialog.RefreshNow();
+        QVERIFY(ChangedPixels(preview->Picture(), text) > 2000);
+        dialog.findChild<QPlainTextEdit*>("MarkText")->setPlainText(QString::fromUcs4(U"水印 \U0010FFFD"));
+        dialog.RefreshNow();
+        QVERIFY(preview->Picture().isNull());
+        QVERIFY2(preview->Note().contains("U+10FFFD"), qPrintable(preview->Note()));
+
+        // The picture mark, whose file the "水印:" box names.
+        dialog.findChild<QRadioButton*>("MarkKindPicture")->setChecked(true);
+        dialog.RefreshNow();
+        QVERIFY(!preview->Picture().isNull());
+        plainDialog.RefreshNow();
+        QVERIFY2(plainDialog.findChild<WatermarkPreview*>("WatermarkPreview")->Note().contains("不存在"),
+                 "a missing watermark picture is said");
+    }
+
+    // The choices made in the dialog are kept for the next start; the tab's controls are not.
+    void ChoicesAreKeptBetweenRuns() {
+        {
+            Window window;
+            auto* summary = window.Find<QLabel>("WatermarkMarkSummary");
+            QCOMPARE(summary->text(), QString("图片水印"));
+            window.Find<QComboBox>("sComboBox3")->setCurrentIndex(3);
+            AnswerNextDialog([](WatermarkMoreSettings& dialog) {
+                dialog.findChild<QRadioButton*>("MarkKindText")->setChecked(true);
+                dialog.findChild<QPlainTextEdit*>("MarkText")->setPlainText("仅供办理业务使用");
+                dialog.findChild<QCheckBox*>("MarkTile")->setChecked(true);
+                dialog.findChild<QSpinBox*>("MarkAngle")->setValue(45);
+                dialog.findChild<QSpinBox*>("MarkGap")->setValue(12);
+            });
+            window.Find<QPushButton>("WatermarkMoreButton")->click();
+            QCOMPARE(summary->text(), QString("文字水印 · 平铺"));
+        }
+        const MarkChoices kept = LoadMarkChoices();
+        QCOMPARE(kept.Kind, MarkKind::Text);
+        QCOMPARE(kept.Text, std::string("仅供办理业务使用"));
+        QVERIFY(kept.Tile);
+        QCOMPARE(kept.AngleDegrees, 45);
+        QCOMPARE(kept.GapPercent, 12);
+
+        Window again;
+        QCOMPARE(again.Find<QLabel>("WatermarkMarkSummary")->text(), QString("文字水印 · 平铺"));
+        QCOMPARE(again.Find<QComboBox>("sComboBox3")->currentIndex(), 0);
+        QCOMPARE(again.Find<QComboBox>("sComboBox1")->currentIndex(), 0);
+
+        // A cancelled dialog keeps what was there.
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        again.Find<QPushButton>("WatermarkMoreButton")->click();
+        QCOMPARE(LoadMarkChoices(), kept);
+    }
+
+    // Out-of-range numbers in the settings (edited by hand) are brought within range.
+    void KeptNumbersAreBroughtWithinRange() {
+        QSettings settings;
+        settings.beginGroup("watermark");
+        settings.setValue("kind", "text");
+        settings.setValue("textPercent", 500);
+        settings.setValue("angle", -9999);
+        settings.setValue("colour", "not a colour");
+        settings.endGroup();
+        settings.sync();
+        const MarkChoices loaded = LoadMarkChoices();
+        QCOMPARE(loaded.Kind, MarkKind::Text);
+        QCOMPARE(loaded.TextPercent, 100);
+        QCOMPARE(loaded.AngleDegrees, -360);
+        QCOMPARE(loaded.Colour, 0xFFFFFFu);
+    }
+
+    // A run from the window with a text mark draws it on every picture.
+    void RunsWithATextMark() {
+        if (!ChineseFontFile()) QSKIP("fonts-wqy-zenhei is not installed");
+        SaveMarkChoices(TextChoices());
+        QTemporaryDir sources, output;
+        Window window;
+        const std::string a = WritePicture(sources.path(), "a.png", 400, 300);
+        window.Find<QTabWidget>("sPageControl1")->setCurrentIndex(1);
+        window.form->WMDropFiles({a});
+        window.Find<QLineEdit>("sEdit1")->setText(output.path());
+        window.Find<QLineEdit>("sEdit2")->setText(QDir(sources.path()).filePath("no-picture-needed.png"));
+        window.form->sBitBtn3Click();
+        QVERIFY(window.fakes.dialogs.Messages.empty());
+        const QImage out(QDir(output.path()).filePath("a_Velquo水印.png"), "JPEG");
+        QCOMPARE(out.size(), QSize(400, 300));
+        int white = 0;
+        for (int y = 250; y < 300; ++y)
+            for (int x = 200; x < 400; ++x) white += qGray(out.pixel(x, y)) > 230;
+        QVERIFY2(white > 100, qPrintable(QString::number(white)));
+    }
+};
+
+QTEST_MAIN(WatermarkMoreSettingsTest)
+#include "WatermarkMoreSettingsTest.moc"

@@ -142,6 +142,22 @@ bool TimgData::TakeExifBlock(std::span<const uint8_t> tiffBlock) {
     return true;
 }
 
+bool TimgData::TakePhotoshopResources(std::span<const uint8_t> resources) {
+    static constexpr uint8_t PhotoshopHeader[14] = {'P', 'h', 'o', 't', 'o', 's', 'h',
+                                                    'o', 'p', ' ', '3', '.', '0', 0};
+    const size_t length = 2 + sizeof PhotoshopHeader + resources.size();
+    if (resources.empty() || length > 0xFFFF || sectionCount_ >= MaxSections || iptcSection_ != nullptr)
+        return false;
+    tSection& slot = sections_[sectionCount_++];
+    slot.Marker = MarkerApp13;
+    slot.Length = static_cast<uint16_t>(length);
+    slot.Data = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    slot.Data.insert(slot.Data.end(), PhotoshopHeader, PhotoshopHeader + sizeof PhotoshopHeader);
+    slot.Data.insert(slot.Data.end(), resources.begin(), resources.end());
+    iptcSection_ = &slot;
+    return true;
+}
+
 void TimgData::WriteMetadataSections(std::vector<uint8_t>& stream) const {
     stream.push_back(0xFF);
     stream.push_back(0xD8);

@@ -42,6 +42,11 @@ public:
     // Expects a cleared state.
     bool TakeExifBlock(std::span<const uint8_t> tiffBlock);
 
+    // Records Photoshop image resources from outside a JPEG file (a TIFF's tags) as the IPTC
+    // section a JPEG source's scan would record: "Photoshop 3.0\0" in front. False, recording
+    // nothing, when they are empty or do not fit one segment. Expects no IPTC section recorded.
+    bool TakePhotoshopResources(std::span<const uint8_t> resources);
+
     bool AnyMetadataFound() const;
     bool ExifPresent() const { return exifSection_ != nullptr; }
 

@@ -1,31 +1,42 @@
-#include "imaging/ContainerExif.h"
+#include "imaging/ContainerMetadata.h"
 
 #include "exif/ExifOrientation.h"
+#include "exif/TiffMetadata.h"
 #include "imaging/HeifRowReader.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/WebpRowReader.h"
 
 namespace velquo {
 
-std::vector<uint8_t> ReadContainerExif(const ByteSource& source) noexcept {
+ContainerMetadata ReadContainerMetadata(const ByteSource& source) noexcept {
+    ContainerMetadata metadata;
     try {
         switch (SniffImageFormat(ReadBytes(source, 0, FormatSniffBytes))) {
             case ImageFormat::Heif: {
                 const HeifRowReader reader(source);
-                std::vector<uint8_t> block = reader.Exif();
-                if (!block.empty() && reader.ContainerTransforms()) SetExifOrientation(block, 1);
-                return block;
+                metadata.Exif = reader.Exif();
+                if (!metadata.Exif.empty() && reader.ContainerTransforms())
+                    SetExifOrientation(metadata.Exif, 1);
+                break;
             }
             case ImageFormat::WebP: {
                 const std::vector<uint8_t> bytes = ReadWebpFile(source);
-                return WebpRowReader(bytes).Exif();
+                metadata.Exif = WebpRowReader(bytes).Exif();
+                break;
+            }
+            case ImageFormat::Tiff: {
+                TiffMetadata tiff = ReadTiffMetadata(source);
+                metadata.Exif = std::move(tiff.Exif);
+                metadata.PhotoshopResources = std::move(tiff.PhotoshopResources);
+                break;
             }
             default: break;
         }
     } catch (...) {
-        // No EXIF from a file its library refuses; the decoder has said why.
+        // No metadata from a file its library refuses; the decoder has said why.
+        return {};
     }
-    return {};
+    return metadata;
 }
 
 }  // namespace velquo

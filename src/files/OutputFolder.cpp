@@ -29,6 +29,25 @@ int SystemErrorCode(const std::error_code& error) {
     }
 }
 
+// The first character of the folder's names (not its drive or root) that the system does not
+// allow in a name, or 0.
+char ForbiddenCharacterIn(const std::filesystem::path& path) {
+    for (const char c : Utf8FromPath(path.relative_path()))
+        if (c != '/' && c != '\\' && ForbiddenInNames(c)) return c;
+    return 0;
+}
+
+// The words for a folder whose name holds such a character, in the style of the other file
+// errors: the command line's, then the window's.
+FolderError ForbiddenNameError(const std::string& folder, char c) {
+    const std::string shown = c >= 32 ? std::string(1, c) : "a control character";
+    return FolderError("cannot create the folder: its name holds " + shown +
+                           ", which Windows does not allow in names (" +
+                           std::string(WindowsForbiddenCharacters) + ")",
+                       "无法创建保存文件夹“" + folder + "”：名称中含有 Windows 不允许使用的字符（" +
+                           std::string(WindowsForbiddenCharacters) + "）。");
+}
+
 }  // namespace
 
 std::string SystemErrorText(int code) {
@@ -48,8 +67,10 @@ void CreateOutputFolder(const std::string& folder) {
     const std::filesystem::path path = PathFromUtf8(folder);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return;
-    if (!std::filesystem::create_directory(path, error) && error)
+    if (!std::filesystem::create_directory(path, error) && error) {
+        if (const char c = ForbiddenCharacterIn(path)) throw ForbiddenNameError(folder, c);
         throw FolderError(SystemErrorText(SystemErrorCode(error)));
+    }
     if (!error && !std::filesystem::is_directory(path, error))
         throw FolderError(SystemErrorText(SystemErrorCode(std::make_error_code(std::errc::file_exists))));
 }

@@ -72,6 +72,9 @@ public:
 
 private:
     void Clear();
+    // A section from outside a JPEG file in the next slot: its length field, header, then payload;
+    // null, recording nothing, for an empty payload, one that does not fit a segment or no slot.
+    tSection* AddSection(uint8_t marker, std::span<const uint8_t> header, std::span<const uint8_t> payload);
 
     int buildCode_;
     std::array<tSection, MaxSections> sections_;

@@ -87,10 +87,10 @@ def tiff(stored, orientation, icc, out):
     image.save(out, **options)
 
 
-def png16(source, out):
-    pixels = numpy.asarray(Image.open(source).convert("RGB")).astype(">u2") * 257
+def write_png16(pixels, out):
+    """RGB samples of 16 bits (height, width, 3) saved as a PNG, which Pillow cannot write."""
     height, width, _ = pixels.shape
-    raw = b"".join(b"\0" + pixels[row].tobytes() for row in range(height))
+    raw = b"".join(b"\0" + pixels[row].astype(">u2").tobytes() for row in range(height))
 
     def chunk(kind, data):
         body = kind + data
@@ -101,6 +101,10 @@ def png16(source, out):
         file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0)))
         file.write(chunk(b"IDAT", zlib.compress(raw)))
         file.write(chunk(b"IEND", b""))
+
+
+def png16(source, out):
+    write_png16(numpy.asarray(Image.open(source).convert("RGB")).astype(numpy.uint32) * 257, out)
 
 
 def webp_anim(out):

@@ -29,6 +29,8 @@ import zlib
 import numpy
 from PIL import Image
 
+from format_oracle import write_png16
+
 # ITU-T H.273 colour primaries: red, green, blue and white x, y.
 PRIMARIES = {
     1: (0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0.3127, 0.3290),
@@ -224,21 +226,6 @@ def read_png(path):
         previous = current
     samples = rows.astype(numpy.uint8).view(">u2").reshape(height, width, channels).astype(numpy.uint16)
     return samples[..., :3], 16
-
-
-def write_png16(samples, out):
-    height, width, _ = samples.shape
-    raw = b"".join(b"\0" + samples[row].astype(">u2").tobytes() for row in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(out, "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n")
-        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0)))
-        file.write(chunk(b"IDAT", zlib.compress(raw)))
-        file.write(chunk(b"IEND", b""))
 
 
 WIDE_PATCHES = [

@@ -1,6 +1,8 @@
 #include "files/OutputFolder.h"
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "files/Paths.h"
@@ -29,10 +31,15 @@ int SystemErrorCode(const std::error_code& error) {
     }
 }
 
-// The first character of the folder's names (not its drive or root) that the system does not
-// allow in a name, or 0.
-char ForbiddenCharacterIn(const std::filesystem::path& path) {
-    for (const char c : Utf8FromPath(path.relative_path()))
+// The first character of the folder's names that the system does not allow in a name, or 0. What
+// names no folder is passed over: the "\\?\" or "\\.\" that lets a Windows path run long, and a
+// drive ("C:").
+char ForbiddenCharacterIn(std::string_view folder) {
+    for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\"})
+        if (folder.starts_with(prefix)) folder.remove_prefix(prefix.size());
+    if (folder.size() >= 2 && folder[1] == ':' && std::isalpha(static_cast<unsigned char>(folder[0])))
+        folder.remove_prefix(2);
+    for (const char c : folder)
         if (c != '/' && c != '\\' && ForbiddenInNames(c)) return c;
     return 0;
 }
@@ -67,10 +74,11 @@ void CreateOutputFolder(const std::string& folder) {
     const std::filesystem::path path = PathFromUtf8(folder);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return;
-    if (!std::filesystem::create_directory(path, error) && error) {
-        if (const char c = ForbiddenCharacterIn(path)) throw ForbiddenNameError(folder, c);
+    // Such a name is refused before it is tried: the system would say no more than "invalid", and
+    // a colon could name a stream of another file instead of a folder.
+    if (const char c = ForbiddenCharacterIn(folder)) throw ForbiddenNameError(folder, c);
+    if (!std::filesystem::create_directory(path, error) && error)
         throw FolderError(SystemErrorText(SystemErrorCode(error)));
-    }
     if (!error && !std::filesystem::is_directory(path, error))
         throw FolderError(SystemErrorText(SystemErrorCode(std::make_error_code(std::errc::file_exists))));
 }

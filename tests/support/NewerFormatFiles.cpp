@@ -6,7 +6,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string OracleScript(const char* name = "format_oracle.py") {
+std::string OracleScript(const char* name) {
     return (fs::path(VELQUO_SOURCE_DIR) / "tests/support" / name).string();
 }
 
@@ -14,6 +14,16 @@ bool Run(const std::vector<std::string>& argv) {
     const CommandResult run = RunProgram(argv);
     EXPECT_EQ(run.ExitCode, 0) << argv.front() << ": " << run.Errors;
     return run.ExitCode == 0;
+}
+
+// `script args...` run by a Python with Pillow: its standard output without the line end.
+std::string AskOracle(const char* script, std::vector<std::string> args) {
+    args.insert(args.begin(), {PythonWithPillow(), OracleScript(script)});
+    const CommandResult run = RunProgram(args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors << run.Output;
+    std::string answer = run.Output;
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
 }
 
 }  // namespace
@@ -26,21 +36,11 @@ bool HaveFormatOracle() {
 }
 
 std::string AskNclxOracle(std::vector<std::string> args) {
-    args.insert(args.begin(), {PythonWithPillow(), OracleScript("nclx_oracle.py")});
-    const CommandResult run = RunProgram(args);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors << run.Output;
-    std::string answer = run.Output;
-    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
+    return AskOracle("nclx_oracle.py", std::move(args));
 }
 
 std::string AskFormatOracle(std::vector<std::string> args) {
-    args.insert(args.begin(), {PythonWithPillow(), OracleScript()});
-    const CommandResult run = RunProgram(args);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors << run.Output;
-    std::string answer = run.Output;
-    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
+    return AskOracle("format_oracle.py", std::move(args));
 }
 
 bool MakeCameraJpeg(const fs::path& path, int orientation, const std::string& icc) {

@@ -220,9 +220,9 @@ def edit_properties(source, out, edit):
     open(out, "wb").write(serialise(top))
 
 
-def property_box(spec):
+def property_box(declared):
     """(kind, body) of irot=N, imir=A or clap=W,H,X,Y."""
-    kind, value = spec.split("=")
+    kind, value = declared.split("=")
     if kind == "irot":
         return b"irot", bytes([int(value) & 3])
     if kind == "imir":
@@ -230,13 +230,13 @@ def property_box(spec):
     if kind == "clap":
         w, h, x, y = (int(v) for v in value.split(","))
         return b"clap", struct.pack(">IIIIiIiI", w, 1, h, 1, x, 1, y, 1)
-    raise ValueError(spec)
+    raise ValueError(declared)
 
 
-def add_transforms(source, out, specs):
+def add_transforms(source, out, properties):
     def edit(ipco, ipma, primary):
-        for spec in specs:
-            ipco.append(property_box(spec))
+        for declared in properties:
+            ipco.append(property_box(declared))
             ipma = with_association(ipma, primary, len(ipco))
         return ipco, ipma
 
@@ -262,11 +262,11 @@ def set_nclx(source, out, primaries, transfer, matrix):
     edit_properties(source, out, edit)
 
 
-def transformed(png, out, specs):
+def transformed(png, out, properties):
     """What a viewer shows of rows stored as png under the properties, applied in turn."""
     pixels = numpy.asarray(Image.open(png).convert("RGBA"))
-    for spec in specs:
-        kind, value = spec.split("=")
+    for declared in properties:
+        kind, value = declared.split("=")
         if kind == "irot":
             pixels = numpy.rot90(pixels, int(value) & 3)  # anticlockwise
         elif kind == "imir":
@@ -280,17 +280,17 @@ def transformed(png, out, specs):
     Image.fromarray(numpy.ascontiguousarray(pixels)).save(out)
 
 
-def inverse(specs):
-    """The turns and mirrors that undo specs."""
+def inverse(properties):
+    """The turns and mirrors that undo properties."""
     undone = []
-    for spec in reversed(specs):
-        kind, value = spec.split("=")
-        undone.append("irot=%d" % ((4 - int(value)) % 4) if kind == "irot" else spec)
+    for declared in reversed(properties):
+        kind, value = declared.split("=")
+        undone.append("irot=%d" % ((4 - int(value)) % 4) if kind == "irot" else declared)
     return undone
 
 
-def stored_for(upright_path, out, specs):
-    transformed(upright_path, out + ".png", inverse(specs))
+def stored_for(upright_path, out, properties):
+    transformed(upright_path, out + ".png", inverse(properties))
     save(Image.open(out + ".png").convert("RGB"), out)
 
 

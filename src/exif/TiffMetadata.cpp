@@ -107,9 +107,8 @@ std::vector<uint8_t> ExifOf(const TiffDirectoryReader& tiff, const std::vector<T
     const TiffEntry* orientation = Find(ifd0, Orientation);
     uint32_t w = width ? tiff.FirstNumber(*width).value_or(0) : 0;
     uint32_t h = height ? tiff.FirstNumber(*height).value_or(0) : 0;
-    if (orientation && tiff.FirstNumber(*orientation).value_or(1) >= 5 &&
-        tiff.FirstNumber(*orientation).value_or(1) <= 8)
-        std::swap(w, h);
+    const uint32_t turn = orientation ? tiff.FirstNumber(*orientation).value_or(1) : 1;
+    if (turn >= 5 && turn <= 8) std::swap(w, h);  // the sides exchanged
     out.Exif.push_back(LongEntry(PixelXDimension, w, bigEndian));
     out.Exif.push_back(LongEntry(PixelYDimension, h, bigEndian));
     static constexpr uint8_t Version[4] = {'0', '2', '3', '2'}, Flashpix[4] = {'0', '1', '0', '0'};

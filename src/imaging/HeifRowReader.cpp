@@ -221,7 +221,8 @@ void HeifRowReader::Decode() {
         heif_image_get_height(s.Image, heif_channel_interleaved) != decodedHeight ||
         (s.Deep ? s.Bits <= 8 || s.Bits > 16 : s.Bits != 8))
         throw ImagingError(Status::GenericError,
-                           "HEIF: the decoder gave no 8-bit picture of the image's size");
+                           s.Deep ? "HEIF: the decoder gave no 16-bit picture of the image's size"
+                                  : "HEIF: the decoder gave no 8-bit picture of the image's size");
     damaged_ = heif_image_get_decoding_warnings(s.Image, 0, nullptr, 0) > 0;
     if (ToneMaps()) s.ToneMap = std::make_unique<HdrToneMap>(nclx_, s.Bits);
     if (!AppliesOwnTransforms()) return;
@@ -237,7 +238,7 @@ void HeifRowReader::Decode() {
         throw ImagingError(Status::GenericError, "HEIF: its transforms give a picture of another size");
 }
 
-void HeifRowReader::ConvertRow(const uint8_t* in, uint32_t* row) const {
+void HeifRowReader::ConvertRow(const uint8_t* in, uint32_t* row) {
     Session& s = *session_;
     const int width = heif_image_get_width(s.Image, heif_channel_interleaved);
     const int channels = s.HasAlpha ? 4 : 3;

@@ -65,7 +65,7 @@ public:
 private:
     void Open(const ByteSource& source);
     void Decode();
-    void ConvertRow(const uint8_t* in, uint32_t* row) const;
+    void ConvertRow(const uint8_t* in, uint32_t* row);
     bool AppliesOwnTransforms() const { return container_.PrimaryMirrored(); }
     bool ToneMaps() const { return HandlingOf(nclx_) == NclxHandling::ToneMapped; }
 

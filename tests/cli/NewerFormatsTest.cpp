@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -202,6 +203,39 @@ TEST(NewerFormats, ACropAmongTheTurnsAppliesInItsPlace) {
     EXPECT_EQ(Tag(output, "ImageWidth"), "48");
     EXPECT_EQ(Tag(output, "ImageHeight"), "80");
     ExpectPixelsAgree(oracle, output);
+}
+
+// A JPEG file from its first quantisation table on: what the encoder made of the rows, without the
+// metadata sections before it.
+std::vector<uint8_t> CodedRows(const fs::path& jpeg) {
+    const std::vector<uint8_t> bytes = test::ReadBytes(jpeg);
+    const uint8_t table[2] = {0xFF, 0xDB};
+    return {std::search(bytes.begin(), bytes.end(), std::begin(table), std::end(table)), bytes.end()};
+}
+
+// A file that declares no mirror, and states no colour but sRGB's, still comes out of libheif's
+// own decoding as it always has: its rows are heif-convert's picture, coded as that picture's PNG
+// is, byte for byte. So for a HEIC and an AVIF as heif-enc writes them (the AVIF stating
+// unspecified colour) and a HEIC with only an 'irot'.
+TEST(NewerFormats, WithoutAMirrorOrColourStatedTheRowsAreLibheifsOwn) {
+    VELQUO_REQUIRE_PROGRAM("heif-convert");
+    const CameraCase cases[] = {
+        {"camera.heic", 6, HeicFromCamera},
+        {"camera.avif", 6, HeicFromCamera},
+        {"turned.heic", 1, TurnedHeic},
+    };
+    for (const CameraCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TempDir dir;
+        const fs::path file = dir / c.Name;
+        VELQUO_REQUIRE_MADE(c.Make(file, dir.Path()));
+        const fs::path png = dir / "libheif.png";
+        ASSERT_EQ(test::RunProgram({"heif-convert", file.string(), png.string()}).ExitCode, 0);
+        const std::vector<std::string> options = {"--percent", "100", "--quality", "95"};
+        const fs::path output = Compress(file, dir / "out", options);
+        EXPECT_EQ(CodedRows(output), CodedRows(Compress(png, dir / "from-png", options)));
+        EXPECT_FALSE(CodedRows(output).empty());
+    }
 }
 
 // Every EXIF, GPS, IPTC and XMP tag exiftool reads in file, "[Group] Name" to its value as a number

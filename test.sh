@@ -11,3 +11,7 @@ scripts/thread-checks.sh
 if [ -x scripts/extra-checks.sh ]; then
   scripts/extra-checks.sh
 fi
+# Windows: the engine, the command line and their tests cross-built with MinGW (against a prefix
+# of libraries built once per machine and reused) and run under wine, and the outputs compared
+# with those of the Linux velquo built above, whose commands are the same command line.
+VELQUO_LINUX_VELQUO=$PWD/build/velquo scripts/windows-build.sh --no-qt

@@ -5,10 +5,14 @@
 #      the work tree (first run about 75 minutes on 2 cores, later runs reuse it);
 #   3. cross-builds Velquo with cmake/windows/MingwToolchain.cmake and runs its tests under wine;
 #   4. makes the installer build-windows/velquo-VERSION-win64-setup.exe.
-# Usage: scripts/windows-build.sh [--prefix-only]
+# Usage: scripts/windows-build.sh [--prefix-only] [--no-qt]
+#   --prefix-only  stop once the prefix is ready
+#   --no-qt        the engine and the command line alone (./test.sh's Windows stage): no Qt in the
+#                  prefix, no window, no installer; the build goes to build-windows-engine/
 # Environment: VELQUO_WINDOWS_PREFIX (default ${XDG_CACHE_HOME:-$HOME/.cache}/velquo-windows),
-#              VELQUO_WINDOWS_JOBS (default: the number of cores).
-# Not part of ./test.sh: its first run is longer than CI allows.
+#              VELQUO_WINDOWS_JOBS (default: the number of cores),
+#              VELQUO_LINUX_VELQUO (a Linux velquo to compare against; default: one built here).
+# The whole run is not part of ./test.sh, since its first run builds Qt; --no-qt is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -18,19 +22,32 @@ jobs=${VELQUO_WINDOWS_JOBS:-$(nproc)}
 host=x86_64-w64-mingw32
 toolchain=$repo/cmake/windows/MingwToolchain.cmake
 prefix_only=0
-[ "${1:-}" = --prefix-only ] && prefix_only=1
+with_qt=1
+for arg in "$@"; do
+  case $arg in
+    --prefix-only) prefix_only=1 ;;
+    --no-qt) with_qt=0 ;;
+    *) echo "usage: scripts/windows-build.sh [--prefix-only] [--no-qt]" >&2; exit 2 ;;
+  esac
+done
 
 say() { printf 'windows-build: %s\n' "$*" >&2; }
 
 # --- 1. Tools -----------------------------------------------------------------------------------
-tools=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm ninja-build cmake meson pkg-config
-  dpkg-dev nsis wine wine64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  # the window under wine on a virtual display, in Chinese, for the screenshots
-  xvfb fonts-arphic-uming x11-utils xdotool imagemagick locales
-)
+tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm ninja-build cmake meson pkg-config dpkg-dev
+       wine wine64)
+if [ $with_qt -eq 1 ]; then
+  tools+=(
+    nsis qt6-base-dev qt6-base-dev-tools qt6-translations-l10n python3
+    # the window under wine on a virtual display, in Chinese, for the screenshots
+    xvfb fonts-arphic-uming x11-utils xdotool imagemagick locales
+  )
+fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# Another install on the machine holds dpkg's lock: wait for it rather than fail.
+apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1800)
+apt_updated=0
 # Source packages come from Debian's main archive (deb-src), the same release as the binaries.
 deb_src=/etc/apt/sources.list.d/velquo-deb-src.sources
 if [ ! -f "$deb_src" ]; then
@@ -42,7 +59,8 @@ Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  "${sudo_cmd[@]}" apt-get update -qq
+  "${apt_get[@]}" update -qq
+  apt_updated=1
 fi
 missing=()
 for p in "${tools[@]}"; do
@@ -50,8 +68,8 @@ for p in "${tools[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   say "installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  [ $apt_updated -eq 1 ] || "${apt_get[@]}" update -qq
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # --- 2. The prefix ------------------------------------------------------------------------------
@@ -69,7 +87,8 @@ fetch() {
   local pkg=$1 version=$2 dir=$prefix/src/$1_$2
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq --only-source "$pkg=$version" >&2)
+    (cd "$dir" && apt-get source -qq --only-source "$pkg=$version" >"$dir.fetch.log" 2>&1) ||
+      { cat "$dir.fetch.log" >&2; return 1; }
     touch "$dir/.unpacked"
   fi
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
@@ -191,28 +210,40 @@ build_libde265() {
   cmake_lib libde265 "$src" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
 }
 
-build_dav1d() {
-  local src
-  src=$(fetch dav1d "$1")
+# meson_lib NAME SOURCE_DIR [MESON OPTIONS...]: configures, builds and installs a meson project,
+# static, with the prefix's pkg-config files and no fallback to downloaded subprojects.
+meson_lib() {
+  local name=$1 src=$2
+  shift 2
   local cross=$prefix/build/meson-cross.txt
   cat >"$cross" <<EOF
 [binaries]
 c = '$host-gcc-posix'
+cpp = '$host-g++-posix'
 ar = '$host-gcc-ar-posix'
 strip = '$host-strip'
 windres = '$host-windres'
+pkgconfig = 'pkg-config'
 exe_wrapper = 'wine'
+[properties]
+pkg_config_libdir = '$prefix/lib/pkgconfig'
 [host_machine]
 system = 'windows'
 cpu_family = 'x86_64'
 cpu = 'x86_64'
 endian = 'little'
 EOF
-  rm -rf "$prefix/build/dav1d"
-  meson setup "$prefix/build/dav1d" "$src" --cross-file "$cross" --prefix "$prefix" --libdir lib \
-    --buildtype release --default-library static -Denable_tools=false -Denable_tests=false \
-    >"$prefix/build/dav1d.configure.log"
-  ninja -C "$prefix/build/dav1d" -j "$jobs" install >"$prefix/build/dav1d.build.log"
+  rm -rf "$prefix/build/$name"
+  meson setup "$prefix/build/$name" "$src" --cross-file "$cross" --prefix "$prefix" --libdir lib \
+    --buildtype release --default-library static --wrap-mode nofallback "$@" \
+    >"$prefix/build/$name.configure.log"
+  ninja -C "$prefix/build/$name" -j "$jobs" install >"$prefix/build/$name.build.log"
+}
+
+build_dav1d() {
+  local src
+  src=$(fetch dav1d "$1")
+  meson_lib dav1d "$src" -Denable_tools=false -Denable_tests=false
 }
 
 build_libheif() {
@@ -224,24 +255,55 @@ build_libheif() {
     -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF
 }
 
+build_freetype() {
+  local src
+  src=$(fetch freetype "$1")
+  # For text marks: the prefix's zlib and libpng (PNG colour glyphs); no bzip2, Brotli or HarfBuzz
+  # (the auto-hinter's use of it), so nothing outside the prefix is looked for. Installs freetype2.pc.
+  cmake_lib freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON
+}
+
+build_harfbuzz() {
+  local src
+  src=$(fetch harfbuzz "$1")
+  # Shaping for text marks over the prefix's FreeType; no GLib, ICU, cairo, graphite or fontconfig
+  # (its own Unicode tables serve). Installs harfbuzz.pc.
+  meson_lib harfbuzz "$src" -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled \
+    -Dchafa=disabled -Dicu=disabled -Dgraphite2=disabled -Dtests=disabled -Dintrospection=disabled \
+    -Ddocs=disabled -Dbenchmark=disabled
+}
+
+# The prefix's libraries: name, Debian version, recipe revision, Debian source package (whose
+# copyright file goes with the programs). Both modes build from this one list; --no-qt leaves
+# qtbase out.
+libraries=(
+  "zlib 1:1.2.13.dfsg-1 1 zlib"
+  "libpng 1.6.39-2+deb12u5 1 libpng1.6"
+  "libjpeg 1:2.1.5-2 1 libjpeg-turbo"
+  "lcms2 2.14-2+deb12u1 1 lcms2"
+  "googletest 1.12.1-0.2 1 googletest"
+  "qtbase 6.4.2+dfsg-10 1 qt6-base"
+  "libwebp 1.2.4-0.2+deb12u1 1 libwebp"
+  "tiff 4.5.0-6+deb12u4 1 tiff"
+  "libde265 1.0.11-1+deb12u2 1 libde265"
+  "dav1d 1.0.0-2+deb12u1 1 dav1d"
+  "libheif 1.15.1-1+deb12u1 1 libheif"
+  "freetype 2.12.1+dfsg-5+deb12u4 1 freetype"
+  "harfbuzz 6.0.0+dfsg-3 1 harfbuzz"
+)
 prefix_start=$SECONDS
-build_library zlib 1:1.2.13.dfsg-1 1
-build_library libpng 1.6.39-2+deb12u5 1
-build_library libjpeg 1:2.1.5-2 1
-build_library lcms2 2.14-2+deb12u1 1
-build_library googletest 1.12.1-0.2 1
-build_library qtbase 6.4.2+dfsg-10 1
-build_library libwebp 1.2.4-0.2+deb12u1 1
-build_library tiff 4.5.0-6+deb12u4 1
-build_library libde265 1.0.11-1+deb12u2 1
-build_library dav1d 1.0.0-2+deb12u1 1
-build_library libheif 1.15.1-1+deb12u1 1
 # The terms of what the programs carry inside them (every library is linked statically): Debian's
-# copyright file of each source package, and of MinGW-w64's and GCC's runtime.
+# copyright file of each source package, and of MinGW-w64's and GCC's runtime. GoogleTest's stays
+# out: only the tests link it.
 mkdir -p "$prefix/share/licenses"
-for pkg in zlib libpng1.6 libjpeg-turbo lcms2 qt6-base libheif libde265 dav1d libwebp tiff; do
-  src=$(find "$prefix/src" -mindepth 2 -maxdepth 2 -type d -path "$prefix/src/${pkg}_*" | head -n 1)
-  cp "$src/debian/copyright" "$prefix/share/licenses/$pkg.txt"
+for entry in "${libraries[@]}"; do
+  read -r name version revision package <<<"$entry"
+  [ $with_qt -eq 0 ] && [ "$name" = qtbase ] && continue
+  build_library "$name" "$version" "$revision"
+  [ "$name" = googletest ] && continue
+  src=$(fetch "$package" "$version")
+  cp "$src/debian/copyright" "$prefix/share/licenses/$package.txt"
 done
 cp /usr/share/doc/mingw-w64-common/copyright "$prefix/share/licenses/mingw-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/share/licenses/gcc-runtime.txt"
@@ -249,27 +311,65 @@ say "prefix $prefix ready ($((SECONDS - prefix_start)) s)"
 [ $prefix_only -eq 1 ] && exit 0
 
 # --- 3. Velquo, built and tested under wine ------------------------------------------------------
-# wine's own folder, in the cache too; no Mono or Gecko installer is asked for.
-export WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-build=$repo/build-windows
+if [ $with_qt -eq 1 ]; then
+  build=$repo/build-windows
+  options=(-DVELQUO_WINDOW=ON -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  command=$build/velquo.com
+else
+  build=$repo/build-windows-engine
+  options=(-DVELQUO_WINDOW=OFF)
+  command=$build/velquo.exe  # without the window, velquo.exe is the command line itself
+fi
+mkdir -p "$build"
+# wine's own folder inside the build folder, so nothing of the user's own wine setup is touched; no
+# Mono or Gecko installer is asked for. Its first start in a fresh folder is slow and talkative:
+# it is made once here, quietly, and one wine server is kept for the run, so each of the many
+# test programs below starts in a moment.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+# (A server that already serves this folder is used as it is: it takes no new lifetime.)
+wineserver --persistent 2>/dev/null || true
+trap 'wineserver --kill 2>/dev/null || true' EXIT
+# wine's own services start with the first program and live as long as the server; started by a
+# test, they would hold its output pipe open and ctest would wait for it to the timeout. So they
+# are started here, with nothing of the tests open (and the folder made, when it is new).
+wineboot --init >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
 cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELQUO_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  >"$build.configure.log" || { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$jobs"
-say "running the tests under wine"
+  -DCMAKE_BUILD_TYPE=Release "${options[@]}" >"$build/configure.log" || { cat "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs" >"$build/build.log" || { grep -v '^\[[0-9]*/[0-9]*\] ' "$build/build.log" >&2; exit 1; }
+say "built $(grep -c '^\[[0-9]*/[0-9]*\] ' "$build/build.log") steps; running the tests under wine"
 tests_failed=0
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
-tail -n 40 "$build/ctest.log" >&2
+# The summary, and on a failure every failing test's name and output (the passed and skipped ones'
+# lines left out; the whole log stays in the build folder).
+if [ $tests_failed -eq 0 ]; then
+  sed -n '/tests passed/,$p' "$build/ctest.log" | grep -v '^$' | head -n 3 >&2
+else
+  grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
+fi
 
 # The same commands through the Linux build (the command line alone, no window needed) and the
-# Windows one must give the same bytes.
-# Its configure must not see the prefix's pkg-config files, or it links the Windows archives.
-linux=$build/linux
-env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
-cmake --build "$linux" -j "$jobs" --target velquo >/dev/null
-"$repo/scripts/windows-compare.sh" "$linux/velquo" "$build/velquo.com" || tests_failed=1
+# Windows one must give the same bytes. VELQUO_LINUX_VELQUO names a Linux build's velquo already
+# made (./test.sh passes its own, whose commands are this same command line); otherwise one is
+# built here, configured without the prefix's pkg-config files, or it would link the Windows archives.
+linux_velquo=${VELQUO_LINUX_VELQUO:-}
+if [ -z "$linux_velquo" ]; then
+  linux=$build/linux
+  env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH cmake -S "$repo" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELQUO_WINDOW=OFF -DVELQUO_TESTS=OFF >/dev/null
+  cmake --build "$linux" -j "$jobs" --target velquo >/dev/null
+  linux_velquo=$linux/velquo
+fi
+"$repo/scripts/windows-compare.sh" "$linux_velquo" "$command" || tests_failed=1
+
+if [ $with_qt -eq 0 ]; then
+  say "done in $((SECONDS - prefix_start)) s: $command"
+  if [ $tests_failed -ne 0 ]; then
+    say "some checks failed (the tests' log: $build/ctest.log)"
+    exit 1
+  fi
+  exit 0
+fi
 
 # --- 4. The installer -----------------------------------------------------------------------------
 version=$(sed -n 's/^project(Velquo VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")

@@ -29,6 +29,12 @@ int StartWindowProgram() {
     path.resize(length);
     const size_t dot = path.find_last_of(L'.');
     if (length == 0 || dot == std::wstring::npos) return 2;
+    // A build without Qt is velquo.exe itself: handing the start on would start this program
+    // again, and that one the next, without end.
+    if (_wcsicmp(path.c_str() + dot, L".exe") == 0) {
+        std::fputs("velquo: this build has no window; give a command (velquo --help)\n", stderr);
+        return 2;
+    }
     path.replace(dot, std::wstring::npos, L".exe");  // velquo.com -> velquo.exe beside it
     std::wstring commandLine = L"\"" + path + L"\"" + ArgumentsText();
     STARTUPINFOW startup{};

@@ -94,6 +94,21 @@ TEST(VelquoVersion, IsPrintedByTheProgramAndEachCommand) {
     }
 }
 
+// A build without the window (no Qt) answers a start that asks for one with a usage error and
+// starts nothing; on Windows its velquo.exe must not hand the start to itself, again and again.
+TEST(StartChoice, ABuildWithoutTheWindowRefusesAWindowStart) {
+    if (VELQUO_WITH_WINDOW) GTEST_SKIP() << "this build has the window, which such a start opens";
+    test::TempDir dir;
+    const fs::path picture = dir / "a.jpg";
+    test::WriteTestJpeg(picture, 8, 8);
+    const std::vector<std::vector<std::string>> starts = {{}, {picture.string()}};
+    for (const auto& args : starts) {
+        const auto run = test::RunVelquo(args);
+        EXPECT_EQ(run.ExitCode, 2) << run.Errors;
+        EXPECT_NE(run.Errors.find("this build has no window"), std::string::npos) << run.Errors;
+    }
+}
+
 // --verbose adds the program's licence and each library it is built with, version and licence.
 TEST(VelquoVersion, VerboseNamesTheLicenceAndTheLibraries) {
     const auto run = test::RunVelquo({"--version", "--verbose"});

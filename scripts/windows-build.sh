@@ -342,8 +342,10 @@ tests_failed=0
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 || tests_failed=1
 # The summary, and on a failure every failing test's name and output (the passed and skipped ones'
 # lines left out; the whole log stays in the build folder).
+# (The summary's first lines are picked by reading all of it: a reader that stopped early would end
+# the writers with SIGPIPE, which pipefail turns into the script's failure.)
 if [ $tests_failed -eq 0 ]; then
-  sed -n '/tests passed/,$p' "$build/ctest.log" | grep -v '^$' | head -n 3 >&2
+  sed -n '/tests passed/,$p' "$build/ctest.log" | grep -v '^$' | sed -n '1,3p' >&2
 else
   grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
 fi

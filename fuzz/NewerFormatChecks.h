@@ -10,7 +10,7 @@
 #include "PictureChecks.h"
 #include "Require.h"
 #include "imaging/ByteSource.h"
-#include "imaging/ContainerExif.h"
+#include "imaging/ContainerMetadata.h"
 #include "imaging/Status.h"
 
 namespace velquo::fuzz {
@@ -34,7 +34,7 @@ void CheckNewerFormat(std::span<const uint8_t> bytes) {
         ReadEveryRow(reader);
     } catch (const ImagingError&) {
     }
-    (void)ReadContainerExif(MemoryByteSource(bytes));
+    (void)ReadContainerMetadata(MemoryByteSource(bytes));
 }
 
 }  // namespace velquo::fuzz

@@ -23,6 +23,7 @@
 #include "app/WatermarkWiring.h"
 #include "compress/CompressBatch.h"
 #include "compress/Thread.h"
+#include "files/OutputFolder.h"
 #include "lists/HelpLines.h"
 #include "lists/LinkRules.h"
 #include "lists/ListCommands.h"
@@ -241,6 +242,10 @@ void TForm1::ShowGeneralError(std::exception_ptr error) {
     std::string text = "unknown error";
     try {
         std::rethrow_exception(error);
+    } catch (const FolderError& e) {
+        // A folder name the system cannot hold is said in the window's own words, a sentence as it stands.
+        if (!e.WindowWords().empty()) return services_.errors.ShowError(e.WindowWords(), title_);
+        text = e.what();
     } catch (const std::exception& e) {
         text = e.what();
     } catch (...) {

@@ -8,7 +8,7 @@
 #include "exif/JpegImage.h"
 #include "files/Paths.h"
 #include "imaging/ByteSource.h"
-#include "imaging/ContainerExif.h"
+#include "imaging/ContainerMetadata.h"
 
 namespace velquo {
 
@@ -33,8 +33,13 @@ CarriedMetadata::CarriedMetadata(const std::string& sourcePath, StripMetadata st
     try {
         auto data = std::make_unique<TimgData>(255);
         bool read = data->ReadMetadata(sourcePath);
-        // HEIF, AVIF and WebP keep their EXIF in a box or chunk of their own.
-        if (!read) read = data->TakeExifBlock(ReadContainerExif(FileByteSource(PathFromUtf8(sourcePath))));
+        // HEIF, AVIF, WebP and TIFF keep theirs in a box, a chunk or tags of their own.
+        if (!read) {
+            const ContainerMetadata container =
+                ReadContainerMetadata(FileByteSource(PathFromUtf8(sourcePath)));
+            read = data->TakeExifBlock(container.Exif);
+            if (read) data->TakePhotoshopResources(container.PhotoshopResources);
+        }
         if (!read || !data->ExifPresent()) return;
         const std::vector<uint8_t>& section = data->ExifSection()->Data;
         if (HoldsExif(section)) {

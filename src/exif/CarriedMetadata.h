@@ -1,7 +1,7 @@
 #pragma once
 // The metadata a source hands on to its compressed output, read from the source once: a JPEG's
-// EXIF, IPTC and comment sections, or the EXIF a HEIF, AVIF or WebP holds, carried only when there
-// is EXIF. CopyExif puts them into an
+// EXIF, IPTC and comment sections, the EXIF a HEIF, AVIF or WebP holds, or the EXIF and IPTC a
+// TIFF's tags hold, carried only when there is EXIF. CopyExif puts them into an
 // output on disk; an output still in memory (a candidate of the size budget) takes them here, so
 // that the bytes counted are the bytes written.
 

@@ -122,19 +122,34 @@ void TimgData::ScanJpegSections(std::istream& in) {
     }
 }
 
-bool TimgData::TakeExifBlock(std::span<const uint8_t> tiffBlock) {
-    static constexpr uint8_t ExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
-    const size_t length = 2 + sizeof ExifHeader + tiffBlock.size();
-    if (tiffBlock.empty() || length > 0xFFFF || sectionCount_ >= MaxSections) return false;
+tSection* TimgData::AddSection(uint8_t marker, std::span<const uint8_t> header,
+                               std::span<const uint8_t> payload) {
+    const size_t length = 2 + header.size() + payload.size();
+    if (payload.empty() || length > 0xFFFF || sectionCount_ >= MaxSections) return nullptr;
     tSection& slot = sections_[sectionCount_++];
-    slot.Marker = MarkerApp1;
+    slot.Marker = marker;
     slot.Length = static_cast<uint16_t>(length);
     slot.Data = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
-    slot.Data.insert(slot.Data.end(), ExifHeader, ExifHeader + sizeof ExifHeader);
-    slot.Data.insert(slot.Data.end(), tiffBlock.begin(), tiffBlock.end());
-    exifSection_ = &slot;
+    slot.Data.insert(slot.Data.end(), header.begin(), header.end());
+    slot.Data.insert(slot.Data.end(), payload.begin(), payload.end());
+    return &slot;
+}
+
+bool TimgData::TakeExifBlock(std::span<const uint8_t> tiffBlock) {
+    static constexpr uint8_t ExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    tSection* slot = AddSection(MarkerApp1, ExifHeader, tiffBlock);
+    if (slot == nullptr) return false;
+    exifSection_ = slot;
     ParseExif();
     return true;
+}
+
+bool TimgData::TakePhotoshopResources(std::span<const uint8_t> resources) {
+    static constexpr uint8_t PhotoshopHeader[14] = {'P', 'h', 'o', 't', 'o', 's', 'h',
+                                                    'o', 'p', ' ', '3', '.', '0', 0};
+    if (iptcSection_ != nullptr) return false;
+    iptcSection_ = AddSection(MarkerApp13, PhotoshopHeader, resources);
+    return iptcSection_ != nullptr;
 }
 
 void TimgData::ParseExif() {

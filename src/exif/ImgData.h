@@ -52,6 +52,11 @@ public:
     // ExifPresent(); bytes of another length are not taken.
     void RestoreExifData(std::span<const uint8_t> bytes);
 
+    // Records Photoshop image resources from outside a JPEG file (a TIFF's tags) as the IPTC
+    // section a JPEG source's scan would record: "Photoshop 3.0\0" in front. False, recording
+    // nothing, when they are empty or do not fit one segment. Expects no IPTC section recorded.
+    bool TakePhotoshopResources(std::span<const uint8_t> resources);
+
     bool AnyMetadataFound() const;
     bool ExifPresent() const { return exifSection_ != nullptr; }
 
@@ -78,6 +83,9 @@ public:
 private:
     void Clear();
     void ParseExif();
+    // A section from outside a JPEG file in the next slot: its length field, header, then payload;
+    // null, recording nothing, for an empty payload, one that does not fit a segment or no slot.
+    tSection* AddSection(uint8_t marker, std::span<const uint8_t> header, std::span<const uint8_t> payload);
 
     int buildCode_;
     std::array<tSection, MaxSections> sections_;

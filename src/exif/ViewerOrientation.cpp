@@ -5,7 +5,7 @@
 
 #include "exif/ExifOrientation.h"
 #include "imaging/ByteSource.h"
-#include "imaging/ContainerExif.h"
+#include "imaging/ContainerMetadata.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/JpegSegments.h"
 
@@ -30,8 +30,7 @@ int ViewerOrientation(std::span<const uint8_t> picture) noexcept {
         }
         case ImageFormat::Heif:
         case ImageFormat::WebP: {
-            const std::vector<uint8_t> block = ReadContainerExif(MemoryByteSource(picture));
-            return ValidOrNone(ExifOrientation(block));
+            return ValidOrNone(ExifOrientation(ReadContainerMetadata(MemoryByteSource(picture)).Exif));
         }
         default: return 1;
     }

@@ -1,6 +1,8 @@
 #include "files/OutputFolder.h"
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "files/Paths.h"
@@ -29,6 +31,30 @@ int SystemErrorCode(const std::error_code& error) {
     }
 }
 
+// The first character of the folder's names that the system does not allow in a name, or 0. What
+// names no folder is passed over: the "\\?\" or "\\.\" that lets a Windows path run long, and a
+// drive ("C:").
+char ForbiddenCharacterIn(std::string_view folder) {
+    for (const std::string_view prefix : {"\\\\?\\", "\\\\.\\"})
+        if (folder.starts_with(prefix)) folder.remove_prefix(prefix.size());
+    if (folder.size() >= 2 && folder[1] == ':' && std::isalpha(static_cast<unsigned char>(folder[0])))
+        folder.remove_prefix(2);
+    for (const char c : folder)
+        if (c != '/' && c != '\\' && ForbiddenInNames(c)) return c;
+    return 0;
+}
+
+// The words for a folder whose name holds such a character, in the style of the other file
+// errors: the command line's, then the window's.
+FolderError ForbiddenNameError(const std::string& folder, char c) {
+    const std::string shown = c >= 32 ? std::string(1, c) : "a control character";
+    return FolderError("cannot create the folder: its name holds " + shown +
+                           ", which Windows does not allow in names (" +
+                           std::string(WindowsForbiddenCharacters) + ")",
+                       "无法创建保存文件夹“" + folder + "”：名称中含有 Windows 不允许使用的字符（" +
+                           std::string(WindowsForbiddenCharacters) + "）。");
+}
+
 }  // namespace
 
 std::string SystemErrorText(int code) {
@@ -48,6 +74,9 @@ void CreateOutputFolder(const std::string& folder) {
     const std::filesystem::path path = PathFromUtf8(folder);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return;
+    // Such a name is refused before it is tried: the system would say no more than "invalid", and
+    // a colon could name a stream of another file instead of a folder.
+    if (const char c = ForbiddenCharacterIn(folder)) throw ForbiddenNameError(folder, c);
     if (!std::filesystem::create_directory(path, error) && error)
         throw FolderError(SystemErrorText(SystemErrorCode(error)));
     if (!error && !std::filesystem::is_directory(path, error))

@@ -19,6 +19,14 @@ inline constexpr char PathSeparator = static_cast<char>(std::filesystem::path::p
 // Paths_windows.cpp).
 bool IsPathSeparator(char c);
 
+// True for the characters this system does not allow in a file or folder name (besides the
+// separators): "<>:\"|?*" and control characters on Windows, none here (Paths_posix.cpp,
+// Paths_windows.cpp).
+bool ForbiddenInNames(char c);
+
+// The characters ForbiddenInNames holds on Windows, as the words about them list them.
+inline constexpr std::string_view WindowsForbiddenCharacters = "< > : \" | ? *";
+
 // folder with a separator appended unless it already ends with one.
 std::string WithTrailingSeparator(std::string folder);
 

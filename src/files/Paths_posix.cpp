@@ -16,4 +16,8 @@ bool IsPathSeparator(char c) {
     return c == '/';
 }
 
+bool ForbiddenInNames(char) {
+    return false;
+}
+
 }  // namespace velquo

@@ -34,4 +34,8 @@ bool IsPathSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
 }
 
+bool ForbiddenInNames(char c) {
+    return (c >= 0 && c < 32) || (c != 0 && std::string_view("<>:\"|?*").find(c) != std::string_view::npos);
+}
+
 }  // namespace velquo

@@ -195,7 +195,45 @@ std::optional<std::pair<uint64_t, uint64_t>> DerivedCanvas(const std::string& ty
                      BigEndian(data, sizeAt + static_cast<size_t>(fieldBytes), fieldBytes)};
 }
 
+int64_t Signed32(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(BigEndian(bytes, at, 4)));
+}
+
+// The transform a property box describes, or nothing for other boxes and unreadable ones.
+std::optional<HeifTransform> TransformOf(std::span<const uint8_t> meta, const Box& property) {
+    HeifTransform transform;
+    const size_t size = property.End - property.Body;
+    if (Is(property, "irot") && size >= 1) {
+        transform.Type = HeifTransform::Kind::Rotate;
+        transform.QuarterTurns = meta[property.Body] & 3;
+        return transform;
+    }
+    if (Is(property, "imir") && size >= 1) {
+        transform.Type = HeifTransform::Kind::Mirror;
+        transform.Axis = meta[property.Body] & 1;
+        return transform;
+    }
+    if (Is(property, "clap") && size >= 32) {
+        transform.Type = HeifTransform::Kind::Crop;
+        for (int i = 0; i < 4; ++i) {
+            const size_t at = property.Body + 8 * static_cast<size_t>(i);
+            // The width and height are unsigned, the offsets signed; denominators are unsigned.
+            transform.Numerators[i] =
+                i < 2 ? static_cast<int64_t>(BigEndian(meta, at, 4)) : Signed32(meta, at);
+            transform.Denominators[i] = static_cast<int64_t>(BigEndian(meta, at + 4, 4));
+            if (transform.Denominators[i] == 0) return std::nullopt;
+        }
+        return transform;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool HeifContainerFacts::PrimaryMirrored() const {
+    return std::any_of(PrimaryTransforms.begin(), PrimaryTransforms.end(),
+                       [](const HeifTransform& t) { return t.Type == HeifTransform::Kind::Mirror; });
+}
 
 HeifContainerFacts ReadHeifContainerFacts(const ByteSource& source) noexcept {
     HeifContainerFacts facts;
@@ -221,10 +259,13 @@ HeifContainerFacts ReadHeifContainerFacts(const ByteSource& source) noexcept {
         }
         if (!primary) return facts;
         for (const Box& ipma : associations)
-            for (const uint32_t index : PropertiesOf(meta, ipma, *primary))
-                if (index >= 1 && index <= properties.size() &&
-                    (Is(properties[index - 1], "irot") || Is(properties[index - 1], "imir")))
-                    facts.PrimaryTransformed = true;
+            for (const uint32_t index : PropertiesOf(meta, ipma, *primary)) {
+                if (index < 1 || index > properties.size()) continue;
+                const std::optional<HeifTransform> transform = TransformOf(meta, properties[index - 1]);
+                if (!transform) continue;
+                facts.PrimaryTransforms.push_back(*transform);
+                if (transform->Type != HeifTransform::Kind::Crop) facts.PrimaryTransformed = true;
+            }
         const std::optional<std::string> type = iinf ? ItemType(meta, *iinf, *primary) : std::nullopt;
         if (type && (*type == "grid" || *type == "iovl") && iloc)
             if (const auto canvas = DerivedCanvas(*type, ItemData(source, meta, *iloc, idat, *primary, 32))) {

@@ -7,7 +7,9 @@
 #include <mutex>
 
 #include "imaging/CodedPixels.h"
+#include "imaging/HdrToneMap.h"
 #include "imaging/HeifContainer.h"
+#include "imaging/HeifTransforms.h"
 #include "imaging/ProfileTransform.h"
 #include "imaging/Raster.h"
 #include "imaging/Status.h"
@@ -56,6 +58,13 @@ struct HeifRowReader::Session {
     int Stride = 0;
     bool HasAlpha = false;
     bool Premultiplied = false;
+    // An HDR picture's samples, 16 bits each, and what brings them into sRGB.
+    bool Deep = false;
+    int Bits = 8;
+    std::unique_ptr<HdrToneMap> ToneMap;
+    std::shared_ptr<const ProfileTransform> ToSrgb;
+    std::vector<float> Linear;          // a row of tone-mapped light
+    std::vector<uint16_t> WideSamples;  // a row of an HDR picture's samples as numbers
 
     ~Session() {
         if (Image != nullptr) heif_image_release(Image);
@@ -102,6 +111,23 @@ heif_reader_grow_status WaitForFileSize(int64_t target, void* userdata) {
 
 const heif_reader SourceReader = {1, Position, Read, Seek, WaitForFileSize};
 
+// The primary image's colour by numbers, when its colour box says 'nclx' (no ICC profile).
+NclxColour NclxOf(const heif_image_handle* handle) {
+    NclxColour colour;
+    if (heif_image_handle_get_color_profile_type(handle) != heif_color_profile_type_nclx) return colour;
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || nclx == nullptr)
+        return colour;
+    colour.Primaries = nclx->color_primaries;
+    colour.Transfer = nclx->transfer_characteristics;
+    const float xy[8] = {nclx->color_primary_red_x,   nclx->color_primary_red_y,  nclx->color_primary_green_x,
+                         nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
+                         nclx->color_primary_white_x, nclx->color_primary_white_y};
+    std::copy(std::begin(xy), std::end(xy), colour.Chromaticities);
+    heif_nclx_color_profile_free(nclx);
+    return colour;
+}
+
 }  // namespace
 
 HeifRowReader::HeifRowReader(const ByteSource& source) : session_(std::make_unique<Session>()) {
@@ -147,6 +173,7 @@ void HeifRowReader::Open(const ByteSource& source) {
     }
     s.HasAlpha = heif_image_handle_has_alpha_channel(s.Handle) != 0;
     s.Premultiplied = s.HasAlpha && heif_image_handle_is_premultiplied_alpha(s.Handle) != 0;
+    nclx_ = NclxOf(s.Handle);
 }
 
 size_t HeifRowReader::WholePictureBytes() const {
@@ -155,8 +182,13 @@ size_t HeifRowReader::WholePictureBytes() const {
     const int64_t storedWidth = heif_image_handle_get_ispe_width(session_->Handle);
     const int64_t storedHeight = heif_image_handle_get_ispe_height(session_->Handle);
     const size_t stored = static_cast<size_t>(std::max<int64_t>(storedWidth * storedHeight, 0));
-    // The codec's planes (up to three full ones and alpha), and the interleaved 8-bit copy.
-    return stored * 4 * sampleBytes + static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    const size_t shown = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    // The codec's planes (up to three full ones and alpha), and the interleaved copy: 8 bits a
+    // sample, or 16 for an HDR picture's samples.
+    size_t bytes = stored * 4 * sampleBytes + stored * 4 * (ToneMaps() && bits > 8 ? 2 : 1);
+    // Transformed here: the stored picture and the one shown, both 32-bit rasters.
+    if (AppliesOwnTransforms()) bytes += stored * 4 + shown * 4;
+    return bytes;
 }
 
 void HeifRowReader::Decode() {
@@ -165,31 +197,84 @@ void HeifRowReader::Decode() {
     std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);
     if (!options) throw ImagingError(Status::OutOfMemory);
-    options->convert_hdr_to_8bit = 1;
-    const heif_error decoded = heif_decode_image(
-        s.Handle, &s.Image, heif_colorspace_RGB,
-        s.HasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+    // An HDR picture keeps its bits for the tone map; the rest is reduced to 8 by libheif.
+    if (ToneMaps()) {
+        s.ToSrgb = ProfileTransform::For(LinearLightProfile(nclx_), TransformInput::LinearFloatRows);
+        if (!s.ToSrgb) throw ImagingError(Status::GenericError, "HEIF: its HDR colour cannot be rendered");
+        s.Deep = heif_image_handle_get_luma_bits_per_pixel(s.Handle) > 8;
+    }
+    options->convert_hdr_to_8bit = s.Deep ? 0 : 1;
+    // libheif mirrors only pictures of 8 bits a sample; a mirrored picture is turned here instead.
+    options->ignore_transformations = AppliesOwnTransforms() ? 1 : 0;
+    const heif_chroma chroma =
+        s.Deep ? (s.HasAlpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+               : (s.HasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const heif_error decoded =
+        heif_decode_image(s.Handle, &s.Image, heif_colorspace_RGB, chroma, options.get());
     if (s.SourceFailed) throw ImagingError(Status::Win32Error);
     Check(decoded);
+    const int decodedWidth = AppliesOwnTransforms() ? heif_image_handle_get_ispe_width(s.Handle) : width_;
+    const int decodedHeight = AppliesOwnTransforms() ? heif_image_handle_get_ispe_height(s.Handle) : height_;
     s.Plane = heif_image_get_plane_readonly(s.Image, heif_channel_interleaved, &s.Stride);
-    if (s.Plane == nullptr || heif_image_get_width(s.Image, heif_channel_interleaved) != width_ ||
-        heif_image_get_height(s.Image, heif_channel_interleaved) != height_ ||
-        heif_image_get_bits_per_pixel_range(s.Image, heif_channel_interleaved) != 8)
+    s.Bits = heif_image_get_bits_per_pixel_range(s.Image, heif_channel_interleaved);
+    if (s.Plane == nullptr || heif_image_get_width(s.Image, heif_channel_interleaved) != decodedWidth ||
+        heif_image_get_height(s.Image, heif_channel_interleaved) != decodedHeight ||
+        (s.Deep ? s.Bits <= 8 || s.Bits > 16 : s.Bits != 8))
         throw ImagingError(Status::GenericError,
-                           "HEIF: the decoder gave no 8-bit picture of the image's size");
+                           s.Deep ? "HEIF: the decoder gave no 16-bit picture of the image's size"
+                                  : "HEIF: the decoder gave no 8-bit picture of the image's size");
     damaged_ = heif_image_get_decoding_warnings(s.Image, 0, nullptr, 0) > 0;
+    if (ToneMaps()) s.ToneMap = std::make_unique<HdrToneMap>(nclx_, s.Bits);
+    if (!AppliesOwnTransforms()) return;
+
+    Raster stored(decodedWidth, decodedHeight);
+    for (int y = 0; y < decodedHeight; ++y)
+        ConvertRow(s.Plane + static_cast<size_t>(y) * static_cast<size_t>(s.Stride), stored.Row(y));
+    heif_image_release(s.Image);
+    s.Image = nullptr;
+    s.Plane = nullptr;
+    shown_ = ApplyHeifTransforms(std::move(stored), container_.PrimaryTransforms);
+    if (shown_.Width != width_ || shown_.Height != height_)
+        throw ImagingError(Status::GenericError, "HEIF: its transforms give a picture of another size");
+}
+
+void HeifRowReader::ConvertRow(const uint8_t* in, uint32_t* row) {
+    Session& s = *session_;
+    const int width = heif_image_get_width(s.Image, heif_channel_interleaved);
+    const int channels = s.HasAlpha ? 4 : 3;
+    if (s.ToneMap) {
+        // Samples of 16 bits little-endian (or 8 for an 8-bit HDR picture) as numbers.
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(channels);
+        s.WideSamples.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            s.WideSamples[i] = s.Deep ? static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8) : in[i];
+        const uint16_t* samples = s.WideSamples.data();
+        s.Linear.resize(static_cast<size_t>(width) * 3);
+        s.ToneMap->LinearRow(samples, channels, width, s.Linear.data());
+        s.ToSrgb->Apply(s.Linear.data(), row, width);
+        if (s.HasAlpha) {
+            const uint32_t top = (1u << s.Bits) - 1;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t alpha = (samples[static_cast<size_t>(x) * 4 + 3] * 255u + top / 2) / top;
+                row[x] = (row[x] & 0xFFFFFFu) | std::min<uint32_t>(alpha, 255) << 24;
+            }
+        }
+    } else if (s.HasAlpha) {
+        for (int x = 0; x < width; ++x, in += 4) row[x] = MakeArgb(in[3], in[0], in[1], in[2]);
+    } else {
+        for (int x = 0; x < width; ++x, in += 3) row[x] = MakeArgb(0xFF, in[0], in[1], in[2]);
+    }
+    if (s.HasAlpha && s.Premultiplied) Unpremultiply(row, width);
 }
 
 void HeifRowReader::ReadRow(uint32_t* row) {
     if (rowsRead_ >= height_) throw ImagingError(Status::GenericError);
-    if (session_->Image == nullptr) Decode();
-    const Session& s = *session_;
-    const uint8_t* in = s.Plane + static_cast<size_t>(rowsRead_) * static_cast<size_t>(s.Stride);
-    if (s.HasAlpha) {
-        for (int x = 0; x < width_; ++x, in += 4) row[x] = MakeArgb(in[3], in[0], in[1], in[2]);
-        if (s.Premultiplied) Unpremultiply(row, width_);
+    if (session_->Image == nullptr && shown_.Pixels.empty()) Decode();
+    if (!shown_.Pixels.empty()) {
+        std::copy_n(shown_.Row(rowsRead_), width_, row);
     } else {
-        for (int x = 0; x < width_; ++x, in += 3) row[x] = MakeArgb(0xFF, in[0], in[1], in[2]);
+        const Session& s = *session_;
+        ConvertRow(s.Plane + static_cast<size_t>(rowsRead_) * static_cast<size_t>(s.Stride), row);
     }
     ++rowsRead_;
 }
@@ -198,6 +283,10 @@ EmbeddedProfile HeifRowReader::Profile() const {
     EmbeddedProfile profile;
     const heif_image_handle* handle = session_->Handle;
     const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_nclx && HandlingOf(nclx_) == NclxHandling::Profile) {
+        profile.Bytes = NclxIccProfile(nclx_);
+        return profile;
+    }
     if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) return profile;
     const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
     if (size == 0 || size > MaxInflatedProfileBytes) return profile;

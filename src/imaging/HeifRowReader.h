@@ -1,8 +1,10 @@
 #pragma once
 // A HEIF picture (HEIC, AVIF and the other brands libheif reads) taken through libheif: the
-// primary image, as the container shows it (its rotation, mirroring and cropping applied), reduced
-// to 8 bits a sample. libheif decodes a picture whole, so the rows come from one decode made at the
-// first row, within the decoders' memory allowance; the file is read where libheif needs its bytes.
+// primary image, as the container shows it (its rotation, mirroring and cropping applied in the
+// order the container lists them), reduced to 8 bits a sample; an HDR picture (a PQ or HLG
+// transfer in its 'nclx' colour) rendered into sRGB by HdrToneMap. libheif decodes a picture
+// whole, so the rows come from one decode made at the first row, within the decoders' memory
+// allowance; the file is read where libheif needs its bytes.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "imaging/DecodeMemoryBudget.h"
 #include "imaging/HeifContainer.h"
 #include "imaging/IccProfileReader.h"
+#include "imaging/NclxColour.h"
+#include "imaging/Raster.h"
 
 namespace velquo {
 
@@ -43,8 +47,9 @@ public:
     // Whether the codec reported damaged data it decoded around (after the first row).
     bool Damaged() const { return damaged_; }
 
-    // The primary image's ICC profile ('prof' or 'rICC'); none for a colour description by numbers
-    // alone ('nclx').
+    // The primary image's ICC profile ('prof' or 'rICC'), or the one equivalent to its 'nclx' colour
+    // where that states primaries other than sRGB's with an SDR transfer (NclxColour.h); none for
+    // sRGB and for an HDR picture, whose rows come out in sRGB.
     EmbeddedProfile Profile() const;
 
     // The primary image's EXIF block from its TIFF header on, without the offset that precedes it
@@ -60,6 +65,9 @@ public:
 private:
     void Open(const ByteSource& source);
     void Decode();
+    void ConvertRow(const uint8_t* in, uint32_t* row);
+    bool AppliesOwnTransforms() const { return container_.PrimaryMirrored(); }
+    bool ToneMaps() const { return HandlingOf(nclx_) == NclxHandling::ToneMapped; }
 
     std::unique_ptr<ByteSource> ownSource_;  // for a file in memory
     DecodeMemoryBudget::Ticket ticket_;      // released after the session's memory, declared before it
@@ -69,6 +77,8 @@ private:
     int rowsRead_ = 0;
     bool damaged_ = false;
     HeifContainerFacts container_;
+    NclxColour nclx_;
+    Raster shown_;  // the whole picture, when the transforms are applied here
 };
 
 }  // namespace velquo

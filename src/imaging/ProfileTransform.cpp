@@ -56,7 +56,8 @@ ProfileSpace SpaceOfOpened(cmsHPROFILE profile) {
 
 bool Suits(ProfileSpace space, TransformInput input) {
     switch (input) {
-        case TransformInput::ArgbRows: return space == ProfileSpace::Rgb;
+        case TransformInput::ArgbRows:
+        case TransformInput::LinearFloatRows: return space == ProfileSpace::Rgb;
         case TransformInput::GreyArgbRows: return space == ProfileSpace::Grey;
         case TransformInput::OtherArgbRows: return space == ProfileSpace::OtherThreeChannel;
         case TransformInput::CmykRows:
@@ -72,6 +73,7 @@ cmsUInt32Number InputFormat(TransformInput input) {
         case TransformInput::OtherArgbRows: return AnyInArgbWords;
         case TransformInput::CmykRows: return TYPE_CMYK_8;
         case TransformInput::InvertedCmykRows: return TYPE_CMYK_8_REV;
+        case TransformInput::LinearFloatRows: return TYPE_RGB_FLT;
     }
     return 0;
 }
@@ -193,6 +195,7 @@ private:
         // rest keeps its colours where sRGB can hold them (relative colorimetric), as a
         // colour-managed viewer shows a photo.
         const bool cmyk = input == TransformInput::CmykRows || input == TransformInput::InvertedCmykRows;
+        const bool opaque = cmyk || input == TransformInput::LinearFloatRows;
         const cmsUInt32Number flags = cmsFLAGS_NOCACHE | (cmyk ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
         const cmsUInt32Number intent = cmyk ? INTENT_PERCEPTUAL : INTENT_RELATIVE_COLORIMETRIC;
         cmsHTRANSFORM handle =
@@ -202,7 +205,7 @@ private:
         cmsCloseProfile(source);
         if (srgb != nullptr) cmsCloseProfile(srgb);
         if (handle == nullptr) return nullptr;
-        return std::shared_ptr<const ProfileTransform>(new ProfileTransform(handle, cmyk));
+        return std::shared_ptr<const ProfileTransform>(new ProfileTransform(handle, opaque));
     }
 
     std::mutex mutex_;

@@ -10,11 +10,12 @@ namespace velquo {
 
 // The rows a transform reads. The sRGB rows it writes are always 0xAARRGGBB words.
 enum class TransformInput {
-    ArgbRows,         // 0xAARRGGBB words of an RGB profile; alpha left as it is
-    GreyArgbRows,     // 0xAARRGGBB words whose three channels hold the same grey; alpha left as it is
-    OtherArgbRows,    // 0xAARRGGBB words holding a 3-channel profile's samples (Lab, YCbCr, …)
-    CmykRows,         // 4 bytes a pixel, 0 for no ink
-    InvertedCmykRows  // 4 bytes a pixel, 255 for no ink (Adobe's way)
+    ArgbRows,          // 0xAARRGGBB words of an RGB profile; alpha left as it is
+    GreyArgbRows,      // 0xAARRGGBB words whose three channels hold the same grey; alpha left as it is
+    OtherArgbRows,     // 0xAARRGGBB words holding a 3-channel profile's samples (Lab, YCbCr, …)
+    CmykRows,          // 4 bytes a pixel, 0 for no ink
+    InvertedCmykRows,  // 4 bytes a pixel, 255 for no ink (Adobe's way)
+    LinearFloatRows    // 3 floats a pixel of an RGB profile (linear light, 1.0 its white); out opaque
 };
 
 // What the profile's data colour space is, as far as the colour step cares.

@@ -143,5 +143,31 @@ TEST(VelquoCompress, AMissingParentFolderIsReported) {
     EXPECT_NE(run.Errors.find("Invalid filename"), std::string::npos) << run.Errors;
 }
 
+// An output folder whose name holds a character the system does not allow in names (Windows'
+// < > : " | ? *) is reported in words that say which, like the other file errors, not as the
+// system's bare error number; where the system allows them the folder is made as any other.
+TEST(VelquoCompress, AFolderNameTheSystemCannotHoldIsSaidInWords) {
+    test::TempDir dir;
+    const fs::path picture = dir / "a.jpg";
+    test::WriteTestJpeg(picture, 16, 8);
+    for (const char c : std::string("<>:\"|?*")) {
+        SCOPED_TRACE(std::string(1, c));
+        const fs::path folder = dir / PathFromUtf8(std::string("out") + c + "x");
+        const auto run =
+            test::RunVelquo({"compress", "--no-report", "--out", Utf8FromPath(folder), picture.string()});
+        if (ForbiddenInNames(c)) {
+            EXPECT_EQ(run.ExitCode, 1);
+            EXPECT_NE(run.Errors.find(std::string("cannot create the folder: its name holds ") + c +
+                                      ", which Windows does not allow in names (< > : \" | ? *)"),
+                      std::string::npos)
+                << run.Errors;
+            EXPECT_EQ(run.Errors.find("I/O error"), std::string::npos) << run.Errors;
+        } else {
+            EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+            EXPECT_TRUE(fs::is_directory(folder));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velquo

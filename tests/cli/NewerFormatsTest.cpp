@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "support/CliSupport.h"
@@ -116,6 +120,288 @@ TEST(NewerFormats, TiffsComeOutUprightWhateverTheirOrientation) {
         const fs::path output = Compress(tiff, dir / "out", {"--percent", "50", "--quality", "95"});
         EXPECT_EQ(test::AskFormatOracle({"shown", output.string()}), UprightAtHalf);
         EXPECT_EQ(Tag(output, "Orientation"), "");
+    }
+}
+
+// The differences of the output from a picture, no larger than JPEG encoding at quality 95 makes of
+// the picture itself.
+void ExpectPixelsAgree(const fs::path& expected, const fs::path& output) {
+    std::istringstream words(test::AskFormatOracle({"compare", expected.string(), output.string(), "95"}));
+    double mean = 0, p99 = 0, baseMean = 0, baseP99 = 0;
+    ASSERT_TRUE(words >> mean >> p99 >> baseMean >> baseP99) << words.str();
+    EXPECT_LE(mean, 1.5 * baseMean + 0.5) << p99 << " " << baseMean << " " << baseP99;
+    EXPECT_LE(p99, 1.5 * baseP99 + 2) << mean << " " << baseMean;
+    std::printf("      against the oracle: mean %.2f, p99 %.0f (JPEG alone: %.2f, %.0f)\n", mean, p99,
+                baseMean, baseP99);
+}
+
+// Every angle of 'irot' followed by 'imir' on either axis, as encoders write them, over stored rows
+// that the two turn upright: each comes out upright, at the size shown, pixel for pixel as
+// heif-convert shows the file, its EXIF saying Orientation 1 (the camera's said 6). The same for
+// 10-bit HEICs and 12-bit AVIFs, which libheif cannot mirror: against heif-convert's picture of the
+// rows without the boxes, turned and mirrored as they declare.
+TEST(NewerFormats, RotationThenMirrorComesOutAsTheContainerShowsIt) {
+    const struct {
+        const char* Extension;
+        int Bits;
+    } depths[] = {{".heic", 8}, {".heic", 10}, {".avif", 12}};
+    for (const auto& depth : depths) {
+        for (int quarters = 0; quarters < 4; ++quarters) {
+            for (int axis = 0; axis < 2; ++axis) {
+                const std::vector<std::string> boxes = {"irot=" + std::to_string(quarters),
+                                                        "imir=" + std::to_string(axis)};
+                SCOPED_TRACE(std::string(depth.Extension) + " " + std::to_string(depth.Bits) + "-bit " +
+                             boxes[0] + " " + boxes[1]);
+                std::printf("    %d-bit %s, %s %s\n", depth.Bits, depth.Extension + 1, boxes[0].c_str(),
+                            boxes[1].c_str());
+                test::TempDir dir;
+                const fs::path file = dir / ("turned" + std::string(depth.Extension));
+                VELQUO_REQUIRE_MADE(test::MakeTransformedHeif(file, dir.Path(), boxes, depth.Bits));
+                VELQUO_REQUIRE_PROGRAM("heif-convert");
+                // The oracle: heif-convert's picture, or for the deeper files its picture of the
+                // plain rows with the boxes' turns applied.
+                const fs::path oracle = dir / "oracle.png";
+                const fs::path decoded =
+                    depth.Bits == 8 ? file : dir / ("turned-plain" + std::string(depth.Extension));
+                const auto converted = test::RunProgram({"heif-convert", decoded.string(), oracle.string()});
+                ASSERT_EQ(converted.ExitCode, 0) << converted.Errors;
+                // Its pixels alone: heif-convert copies the EXIF, whose orientation no longer holds.
+                std::vector<std::string> args = {"transformed", oracle.string(), oracle.string()};
+                if (depth.Bits != 8) args.insert(args.end(), boxes.begin(), boxes.end());
+                test::AskFormatOracle(args);
+                EXPECT_EQ(test::AskFormatOracle({"shown", oracle.string()}), "64 96 red blue");
+                const fs::path output = Compress(file, dir / "out", {"--percent", "100", "--quality", "95"});
+                EXPECT_EQ(test::AskFormatOracle({"shown", output.string()}), "64 96 red blue");
+                ExpectPixelsAgree(oracle, output);
+                if (depth.Bits == 8) {
+                    EXPECT_EQ(Tag(output, "Orientation"), "1");
+                    EXPECT_EQ(Tag(output, "Make"), "VelquoCam");
+                    EXPECT_EQ(Tag(output, "ExifImageWidth"), "64");
+                    EXPECT_EQ(Tag(output, "ExifImageHeight"), "96");
+                }
+            }
+        }
+    }
+}
+
+// A clean aperture among the turns is applied where the container lists it, here after both.
+TEST(NewerFormats, ACropAmongTheTurnsAppliesInItsPlace) {
+    test::TempDir dir;
+    const fs::path file = dir / "cropped.heic";
+    const std::vector<std::string> boxes = {"irot=1", "imir=1", "clap=48,80,-4,2"};
+    VELQUO_REQUIRE_MADE(test::MakeTransformedHeif(file, dir.Path(), {"irot=1", "imir=1"}, 10));
+    // The boxes over the same rows, the crop last.
+    test::AskFormatOracle({"add-transforms", (dir / "cropped-plain.heic").string(), file.string(), boxes[0],
+                           boxes[1], boxes[2]});
+    VELQUO_REQUIRE_PROGRAM("heif-convert");
+    const fs::path oracle = dir / "oracle.png";
+    ASSERT_EQ(
+        test::RunProgram({"heif-convert", (dir / "cropped-plain.heic").string(), oracle.string()}).ExitCode,
+        0);
+    test::AskFormatOracle({"transformed", oracle.string(), oracle.string(), boxes[0], boxes[1], boxes[2]});
+    const fs::path output = Compress(file, dir / "out", {"--percent", "100", "--quality", "95"});
+    EXPECT_EQ(Tag(output, "ImageWidth"), "48");
+    EXPECT_EQ(Tag(output, "ImageHeight"), "80");
+    ExpectPixelsAgree(oracle, output);
+}
+
+// A JPEG file from its first quantisation table on: what the encoder made of the rows, without the
+// metadata sections before it.
+std::vector<uint8_t> CodedRows(const fs::path& jpeg) {
+    const std::vector<uint8_t> bytes = test::ReadBytes(jpeg);
+    const uint8_t table[2] = {0xFF, 0xDB};
+    return {std::search(bytes.begin(), bytes.end(), std::begin(table), std::end(table)), bytes.end()};
+}
+
+// A file that declares no mirror, and states no colour but sRGB's, still comes out of libheif's
+// own decoding as it always has: its rows are heif-convert's picture, coded as that picture's PNG
+// is, byte for byte. So for a HEIC and an AVIF as heif-enc writes them (the AVIF stating
+// unspecified colour) and a HEIC with only an 'irot'.
+TEST(NewerFormats, WithoutAMirrorOrColourStatedTheRowsAreLibheifsOwn) {
+    VELQUO_REQUIRE_PROGRAM("heif-convert");
+    const CameraCase cases[] = {
+        {"camera.heic", 6, HeicFromCamera},
+        {"camera.avif", 6, HeicFromCamera},
+        {"turned.heic", 1, TurnedHeic},
+    };
+    for (const CameraCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TempDir dir;
+        const fs::path file = dir / c.Name;
+        VELQUO_REQUIRE_MADE(c.Make(file, dir.Path()));
+        const fs::path png = dir / "libheif.png";
+        ASSERT_EQ(test::RunProgram({"heif-convert", file.string(), png.string()}).ExitCode, 0);
+        const std::vector<std::string> options = {"--percent", "100", "--quality", "95"};
+        const fs::path output = Compress(file, dir / "out", options);
+        EXPECT_EQ(CodedRows(output), CodedRows(Compress(png, dir / "from-png", options)));
+        EXPECT_FALSE(CodedRows(output).empty());
+    }
+}
+
+// Every EXIF, GPS, IPTC and XMP tag exiftool reads in file, "[Group] Name" to its value as a number
+// where it is one.
+std::map<std::string, std::string> MetadataTags(const fs::path& file) {
+    const auto run =
+        test::RunProgram({"exiftool", "-S", "-G1", "-a", "-n", "-IFD0:all", "-ExifIFD:all", "-GPS:all",
+                          "-InteropIFD:all", "-IPTC:all", "-XMP-dc:all", file.string()});
+    std::map<std::string, std::string> tags;
+    std::istringstream lines(run.Output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos) tags[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return tags;
+}
+
+// A camera's TIFF and a scanner's, made by libtiff (through Pillow) with exiftool writing their
+// EXIF: the output's EXIF holds every tag of the source's, tag for tag, but those of the TIFF's
+// own pixels; its Orientation says 1, as the TIFF's 6 has been applied to the rows; its pixel size
+// is the output's. What a JPEG's EXIF must hold besides is added where the TIFF lacks it, and
+// exiftool finds nothing to warn of. The IPTC keywords come along; the XMP does not, as a JPEG's
+// does not.
+TEST(NewerFormats, TiffExifIsCarriedTagForTag) {
+    const std::set<std::string> pixelStructure = {"[IFD0] ImageWidth",
+                                                  "[IFD0] ImageHeight",
+                                                  "[IFD0] BitsPerSample",
+                                                  "[IFD0] Compression",
+                                                  "[IFD0] StripOffsets",
+                                                  "[IFD0] SamplesPerPixel",
+                                                  "[IFD0] RowsPerStrip",
+                                                  "[IFD0] StripByteCounts",
+                                                  "[IFD0] Predictor",
+                                                  "[IFD0] PlanarConfiguration",
+                                                  "[IFD0] PhotometricInterpretation"};
+    // Added where the TIFF lacks them: a JPEG's EXIF requires them.
+    const std::set<std::string> requiredByJpeg = {
+        "[IFD0] YCbCrPositioning",           "[ExifIFD] ExifVersion", "[ExifIFD] FlashpixVersion",
+        "[ExifIFD] ComponentsConfiguration", "[ExifIFD] ColorSpace",  "[ExifIFD] ExifImageWidth",
+        "[ExifIFD] ExifImageHeight"};
+    for (const std::string kind : {"camera", "scanner"}) {
+        SCOPED_TRACE(kind);
+        test::TempDir dir;
+        const fs::path tiff = dir / (kind + ".tif");
+        VELQUO_REQUIRE_MADE(test::MakeTiffWithExif(tiff, dir.Path(), kind));
+        const fs::path output = Compress(tiff, dir / "out", {"--percent", "50"});
+        EXPECT_EQ(test::AskFormatOracle({"shown", output.string()}), UprightAtHalf);
+        const std::map<std::string, std::string> source = MetadataTags(tiff), carried = MetadataTags(output);
+        std::printf("    %s TIFF: tag | source | output\n", kind.c_str());
+        for (const auto& [tag, value] : source) {
+            if (pixelStructure.contains(tag)) continue;
+            const std::string found = carried.contains(tag) ? carried.at(tag) : "(none)";
+            std::printf("      %s | %s | %s\n", tag.c_str(), value.c_str(), found.c_str());
+            if (tag == "[IFD0] Orientation") {
+                EXPECT_EQ(found, "1");
+            } else if (tag.starts_with("[XMP")) {
+                EXPECT_EQ(found, "(none)") << tag;
+            } else if (!requiredByJpeg.contains(tag)) {
+                EXPECT_EQ(found, value) << tag;
+            }
+        }
+        for (const auto& [tag, value] : carried) {
+            if (source.contains(tag)) continue;
+            std::printf("      %s | (none) | %s\n", tag.c_str(), value.c_str());
+            EXPECT_TRUE(requiredByJpeg.contains(tag)) << tag << " " << value;
+        }
+        EXPECT_EQ(Tag(output, "ExifImageWidth"), "32");
+        EXPECT_EQ(Tag(output, "ExifImageHeight"), "48");
+        EXPECT_EQ(Tag(output, "Keywords"), "one, two");
+        const auto validated = test::RunProgram({"exiftool", "-validate", "-warning", "-a", output.string()});
+        EXPECT_EQ(validated.Output, "Validate                        : OK\n");
+    }
+}
+
+// A TIFF whose tags say nothing of its picture (only its structure and orientation) has no EXIF to
+// carry, and comes out as it always has.
+TEST(NewerFormats, ATiffWithoutDescriptiveTagsCarriesNoExif) {
+    test::TempDir dir;
+    VELQUO_REQUIRE_MADE(test::MakeTiff(dir / "plain.tif", dir.Path(), 6));
+    const fs::path output = Compress(dir / "plain.tif", dir / "out");
+    EXPECT_EQ(test::RunProgram({"exiftool", "-S", "-EXIF:all", output.string()}).Output, "");
+}
+
+struct ColourDelta {
+    double Mean2000 = 99, Max2000 = 99, Mean76 = 99, Max76 = 99;
+};
+
+// CIEDE2000 and CIE76 over the chart's patches between output and Little CMS's rendering of
+// libheif's pixels of file (nclx_oracle.py delta ... how).
+ColourDelta DeltaAgainstLittleCms(const fs::path& file, const fs::path& output, int primaries, int transfer,
+                                  const std::string& how) {
+    const fs::path oracle = file.parent_path() / (file.stem().string() + "-libheif.png");
+    const auto converted = test::RunProgram({"heif-convert", file.string(), oracle.string()});
+    EXPECT_EQ(converted.ExitCode, 0) << converted.Errors;
+    std::istringstream words(test::AskNclxOracle({"delta", oracle.string(), output.string(),
+                                                  std::to_string(primaries), std::to_string(transfer), how}));
+    ColourDelta delta;
+    words >> delta.Mean2000 >> delta.Max2000 >> delta.Mean76 >> delta.Max76;
+    std::printf("      %s: CIEDE2000 mean %.2f max %.2f, CIE76 mean %.2f max %.2f\n", how.c_str(),
+                delta.Mean2000, delta.Max2000, delta.Mean76, delta.Max76);
+    return delta;
+}
+
+std::string ProfileDescription(const fs::path& file) {
+    return Tag(file, "ICC_Profile:ProfileDescription");
+}
+
+// A chart stated in Display P3 or BT.2020 primaries with an SDR transfer carries a profile of
+// those primaries, which shows it as Little CMS shows libheif's pixels through the same numbers;
+// --srgb renders it into sRGB instead, as Little CMS does. Stated in sRGB's own primaries it comes
+// out byte for byte as without any statement.
+TEST(NewerFormats, NclxColourIsCarriedAsAProfileOrRenderedIntoSrgb) {
+    VELQUO_REQUIRE_PROGRAM("heif-convert");
+    const struct {
+        int Primaries, Transfer;
+        const char* Description;
+    } cases[] = {
+        {12, 13, "Display P3"}, {9, 14, "BT.2020, BT.709 transfer"}, {11, 1, "DCI-P3, BT.709 transfer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        std::printf("    primaries %d, transfer %d\n", c.Primaries, c.Transfer);
+        test::TempDir dir;
+        const fs::path file = dir / "chart.heic";
+        VELQUO_REQUIRE_MADE(test::MakeNclxHeic(file, dir.Path(), "wide", c.Primaries, c.Transfer));
+        const fs::path carried = Compress(file, dir / "carried", {"--percent", "100", "--quality", "95"});
+        EXPECT_EQ(ProfileDescription(carried), c.Description);
+        const ColourDelta kept = DeltaAgainstLittleCms(file, carried, c.Primaries, c.Transfer, "profile");
+        EXPECT_LE(kept.Mean2000, 1.0);
+        EXPECT_LE(kept.Max2000, 2.5);
+        const fs::path rendered =
+            Compress(file, dir / "srgb", {"--percent", "100", "--quality", "95", "--srgb"});
+        EXPECT_EQ(ProfileDescription(rendered), "");
+        const ColourDelta srgb = DeltaAgainstLittleCms(file, rendered, c.Primaries, c.Transfer, "srgb");
+        EXPECT_LE(srgb.Mean2000, 1.0);
+        EXPECT_LE(srgb.Max2000, 2.5);
+    }
+    // sRGB's primaries: nothing changes.
+    test::TempDir dir;
+    VELQUO_REQUIRE_MADE(test::MakeNclxHeic(dir / "stated.heic", dir.Path(), "wide", 1, 13));
+    const fs::path stated = Compress(dir / "stated.heic", dir / "stated");
+    const fs::path plain = Compress(dir / "stated-plain.heic", dir / "plain");
+    EXPECT_EQ(test::ReadBytes(stated), test::ReadBytes(plain));
+    EXPECT_EQ(ProfileDescription(stated), "");
+}
+
+// A BT.2020 chart with a PQ or an HLG transfer comes out in sRGB, tone-mapped as the README says,
+// as close to Little CMS's rendering of libheif's pixels through the same tone map as JPEG allows;
+// clipped instead of rolled off, its brightest patches would differ by far more.
+TEST(NewerFormats, HdrColourIsToneMappedIntoSrgb) {
+    VELQUO_REQUIRE_PROGRAM("heif-convert");
+    for (const auto& [chart, transfer] : {std::pair{"pq", 16}, std::pair{"hlg", 18}}) {
+        SCOPED_TRACE(chart);
+        std::printf("    BT.2020, %s\n", chart);
+        test::TempDir dir;
+        const fs::path file = dir / "hdr.heic";
+        VELQUO_REQUIRE_MADE(test::MakeNclxHeic(file, dir.Path(), chart, 9, transfer));
+        const fs::path output = Compress(file, dir / "out", {"--percent", "100", "--quality", "95"});
+        EXPECT_EQ(ProfileDescription(output), "");
+        const ColourDelta mapped = DeltaAgainstLittleCms(file, output, 9, transfer, "hdr");
+        EXPECT_LE(mapped.Mean2000, 1.0);
+        EXPECT_LE(mapped.Max2000, 3.0);
+        const ColourDelta clipped = DeltaAgainstLittleCms(file, output, 9, transfer, "clipped");
+        EXPECT_GT(clipped.Max2000, 5.0);
+        // --srgb changes nothing: the rows are in sRGB already.
+        const fs::path srgb = Compress(file, dir / "srgb", {"--percent", "100", "--quality", "95", "--srgb"});
+        EXPECT_EQ(test::ReadBytes(srgb), test::ReadBytes(output));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "imaging/CodedPixels.h"
 #include "imaging/HeifContainer.h"
 #include "imaging/HeifRowReader.h"
+#include "imaging/HeifTransforms.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/Orientation.h"
 #include "imaging/Status.h"
@@ -243,6 +244,72 @@ TEST(HeifContainerFacts, FindTheRotationBoxOfThePrimaryImage) {
     // Cut anywhere, the probe answers without failing.
     for (size_t size = 0; size < turned.size(); size += 7)
         ReadHeifContainerFacts(MemoryByteSource(std::span(turned).first(size)));
+}
+
+// The transforms are read in the order the item's association lists them, with their values.
+TEST(HeifContainerFacts, ReadTheTransformsInTheirOrder) {
+    test::TempDir dir;
+    if (!test::MakeTransformedHeif(dir / "turned.heic", dir.Path(), {"irot=1", "imir=0"}))
+        GTEST_SKIP() << "heif-enc, exiftool or Pillow is missing";
+    test::AskFormatOracle({"add-transforms", (dir / "turned-plain.heic").string(),
+                           (dir / "all.heic").string(), "irot=1", "imir=0", "clap=48,80,-4,2"});
+    const HeifContainerFacts facts =
+        ReadHeifContainerFacts(MemoryByteSource(test::ReadBytes(dir / "all.heic")));
+    ASSERT_EQ(facts.PrimaryTransforms.size(), 3u);
+    EXPECT_EQ(facts.PrimaryTransforms[0].Type, HeifTransform::Kind::Rotate);
+    EXPECT_EQ(facts.PrimaryTransforms[0].QuarterTurns, 1);
+    EXPECT_EQ(facts.PrimaryTransforms[1].Type, HeifTransform::Kind::Mirror);
+    EXPECT_EQ(facts.PrimaryTransforms[1].Axis, 0);
+    EXPECT_EQ(facts.PrimaryTransforms[2].Type, HeifTransform::Kind::Crop);
+    EXPECT_EQ(facts.PrimaryTransforms[2].Numerators[0], 48);
+    EXPECT_EQ(facts.PrimaryTransforms[2].Numerators[2], -4);
+    EXPECT_EQ(facts.PrimaryTransforms[2].Denominators[3], 1);
+    EXPECT_TRUE(facts.PrimaryTransformed);
+    EXPECT_TRUE(facts.PrimaryMirrored());
+    const HeifContainerFacts plain =
+        ReadHeifContainerFacts(MemoryByteSource(test::ReadBytes(dir / "turned-plain.heic")));
+    EXPECT_TRUE(plain.PrimaryTransforms.empty());
+    EXPECT_FALSE(plain.PrimaryMirrored());
+}
+
+// Each transform acts on what the ones before it made: a quarter turn then a mirror is not a
+// mirror then a quarter turn. A clean aperture is centred by its offsets and rounded as libheif
+// rounds it, cut off at the picture's edges; one wholly outside the picture fails.
+TEST(ApplyHeifTransforms, TurnsMirrorsAndCropsInTurn) {
+    const Raster stored = test::TestPattern(5, 3);
+    const auto transform = [](HeifTransform::Kind type, int value) {
+        HeifTransform t;
+        t.Type = type;
+        (type == HeifTransform::Kind::Rotate ? t.QuarterTurns : t.Axis) = value;
+        return t;
+    };
+    const HeifTransform turn = transform(HeifTransform::Kind::Rotate, 1);
+    const HeifTransform mirror = transform(HeifTransform::Kind::Mirror, 1);
+    const std::vector<HeifTransform> turnThenMirror = {turn, mirror}, mirrorThenTurn = {mirror, turn};
+    const Raster a = ApplyHeifTransforms(stored, turnThenMirror),
+                 b = ApplyHeifTransforms(stored, mirrorThenTurn);
+    EXPECT_EQ(a.Width, 3);
+    EXPECT_EQ(a.Height, 5);
+    EXPECT_EQ(a.At(0, 0), stored.At(4, 2));  // the stored bottom right, shown at the top left
+    EXPECT_EQ(b.At(0, 0), stored.At(0, 0));
+
+    HeifTransform crop;
+    crop.Type = HeifTransform::Kind::Crop;
+    const auto cropped = [&](int64_t w, int64_t h, int64_t x, int64_t y) {
+        crop.Numerators[0] = w, crop.Numerators[1] = h, crop.Numerators[2] = x, crop.Numerators[3] = y;
+        return ApplyHeifTransforms(test::TestPattern(6, 4), std::vector<HeifTransform>{crop});
+    };
+    const Raster pattern = test::TestPattern(6, 4);
+    Raster inside = cropped(3, 2, 0, 0);
+    EXPECT_EQ(inside.Width, 3);
+    EXPECT_EQ(inside.At(0, 0), pattern.At(1, 1));
+    inside = cropped(2, 2, 1, -1);
+    EXPECT_EQ(inside.At(0, 0), pattern.At(3, 0));
+    inside = cropped(3, 3, 0, 0);  // the top edge at 0.5, rounded to the nearest
+    EXPECT_EQ(inside.At(0, 0), pattern.At(1, 1));
+    EXPECT_EQ(cropped(8, 2, 0, 0).Width, 6);  // cut off at both sides
+    EXPECT_EQ(cropped(4, 2, 2, 0).Width, 3);
+    EXPECT_EQ(StatusOf([&] { cropped(2, 2, 10, 0); }), Status::GenericError);
 }
 
 // A lossless WebP whose header claims the largest canvas the format has, 16383 x 16383, is refused

@@ -6,14 +6,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string OracleScript() {
-    return (fs::path(VELQUO_SOURCE_DIR) / "tests/support/format_oracle.py").string();
+std::string OracleScript(const char* name) {
+    return (fs::path(VELQUO_SOURCE_DIR) / "tests/support" / name).string();
 }
 
 bool Run(const std::vector<std::string>& argv) {
     const CommandResult run = RunProgram(argv);
     EXPECT_EQ(run.ExitCode, 0) << argv.front() << ": " << run.Errors;
     return run.ExitCode == 0;
+}
+
+// `script args...` run by a Python with Pillow: its standard output without the line end.
+std::string AskOracle(const char* script, std::vector<std::string> args) {
+    args.insert(args.begin(), {PythonWithPillow(), OracleScript(script)});
+    const CommandResult run = RunProgram(args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors << run.Output;
+    std::string answer = run.Output;
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
 }
 
 }  // namespace
@@ -25,13 +35,12 @@ bool HaveFormatOracle() {
     return have;
 }
 
+std::string AskNclxOracle(std::vector<std::string> args) {
+    return AskOracle("nclx_oracle.py", std::move(args));
+}
+
 std::string AskFormatOracle(std::vector<std::string> args) {
-    args.insert(args.begin(), {PythonWithPillow(), OracleScript()});
-    const CommandResult run = RunProgram(args);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors << run.Output;
-    std::string answer = run.Output;
-    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
+    return AskOracle("format_oracle.py", std::move(args));
 }
 
 bool MakeCameraJpeg(const fs::path& path, int orientation, const std::string& icc) {
@@ -78,6 +87,53 @@ bool MakeTurnedHeic(const fs::path& path, const fs::path& work) {
     return fs::exists(path);
 }
 
+bool MakeTransformedHeif(const fs::path& path, const fs::path& work, const std::vector<std::string>& boxes,
+                         int bitDepth) {
+    if (!HaveFormatOracle() || !HaveProgram("heif-enc") || !HaveProgram("exiftool")) return false;
+    const std::string stem = path.stem().string();
+    const fs::path upright = work / (stem + "-upright.png");
+    const fs::path stored = work / (stem + (bitDepth == 8 ? "-stored.jpg" : "-stored.png"));
+    const fs::path plain = path.parent_path() / (stem + "-plain" + path.extension().string());
+    AskFormatOracle({"upright", std::to_string(ShownWidth), std::to_string(ShownHeight), upright.string()});
+    std::vector<std::string> args = {"stored-for", upright.string(), stored.string()};
+    args.insert(args.end(), boxes.begin(), boxes.end());
+    AskFormatOracle(args);
+    // The camera's EXIF: an orientation the container's turns supersede, and the stored size.
+    if (bitDepth == 8 &&
+        !Run({"exiftool", "-q", "-overwrite_original", "-Orientation#=6", "-Make=VelquoCam", "-Model=Test 1",
+              "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifImageWidth<ImageWidth",
+              "-ExifImageHeight<ImageHeight", stored.string()}))
+        return false;
+    if (!MakeHeif(plain, stored, bitDepth)) return false;
+    args = {"add-transforms", plain.string(), path.string()};
+    args.insert(args.end(), boxes.begin(), boxes.end());
+    AskFormatOracle(args);
+    return fs::exists(path);
+}
+
+bool MakeNclxHeic(const fs::path& path, const fs::path& work, const std::string& chart, int primaries,
+                  int transfer) {
+    if (!HaveFormatOracle() || !HaveProgram("heif-enc")) return false;
+    const fs::path png = work / (path.stem().string() + "-chart.png");
+    const fs::path plain = work / (path.stem().string() + "-plain.heic");
+    AskNclxOracle({"chart", chart, png.string()});
+    std::vector<std::string> argv = {"heif-enc",
+                                     "-q",
+                                     "90",
+                                     "--matrix_coefficients",
+                                     "6",
+                                     "--colour_primaries",
+                                     std::to_string(primaries),
+                                     "--transfer_characteristic",
+                                     std::to_string(transfer)};
+    if (chart != "wide") argv.insert(argv.end(), {"-b", "10"});
+    argv.insert(argv.end(), {png.string(), "-o", plain.string()});
+    if (!Run(argv)) return false;
+    AskFormatOracle({"set-nclx", plain.string(), path.string(), std::to_string(primaries),
+                     std::to_string(transfer), "6"});
+    return fs::exists(path);
+}
+
 bool MakeWebp(const fs::path& path, const fs::path& cameraJpeg) {
     if (!HaveProgram("cwebp")) return false;
     return Run({"cwebp", "-quiet", "-q", "95", "-metadata", "all", cameraJpeg.string(), "-o", path.string()});
@@ -92,6 +148,43 @@ bool MakeTiff(const fs::path& path, const fs::path& work, int orientation, const
     AskFormatOracle(
         {"tiff", stored.string(), std::to_string(orientation), icc.empty() ? "-" : icc, path.string()});
     return fs::exists(path);
+}
+
+bool MakeTiffWithExif(const fs::path& path, const fs::path& work, const std::string& kind) {
+    if (!HaveProgram("exiftool") || !MakeTiff(path, work, 6)) return false;
+    std::vector<std::string> tags = {"exiftool", "-q", "-overwrite_original"};
+    if (kind == "camera") {
+        tags.insert(tags.end(), {"-Make=VelquoCam",
+                                 "-Model=Test 1",
+                                 "-Software=Firmware 1.2",
+                                 "-Artist=A. Tester",
+                                 "-Copyright=(c) A. Tester",
+                                 "-ImageDescription=A test scene",
+                                 "-ModifyDate=2024:01:02 03:04:06",
+                                 "-DateTimeOriginal=2024:01:02 03:04:05",
+                                 "-CreateDate=2024:01:02 03:04:05",
+                                 "-ExposureTime=1/125",
+                                 "-FNumber=5.6",
+                                 "-ISO=200",
+                                 "-FocalLength=50",
+                                 "-LensModel=Zoom 24-70",
+                                 "-ExposureProgram=3",
+                                 "-GPSLatitude=48.1",
+                                 "-GPSLatitudeRef=N",
+                                 "-GPSLongitude=11.5",
+                                 "-GPSLongitudeRef=E",
+                                 "-XResolution=300",
+                                 "-YResolution=300",
+                                 "-ResolutionUnit=inches"});
+    } else {
+        tags.insert(tags.end(), {"-Make=VelquoScan", "-Model=Flatbed 2", "-Software=ScanApp 3.1",
+                                 "-ModifyDate=2024:02:03 10:11:12", "-DateTimeOriginal=2024:02:03 10:11:12",
+                                 "-ImageDescription=Page 1", "-XResolution=600", "-YResolution=600",
+                                 "-ResolutionUnit=inches", "-ColorSpace=sRGB"});
+    }
+    tags.insert(tags.end(),
+                {"-IPTC:Keywords=one", "-IPTC:Keywords=two", "-XMP:Title=An XMP title", path.string()});
+    return Run(tags);
 }
 
 }  // namespace velquo::test

@@ -37,6 +37,24 @@ bool MakeHeif(const std::filesystem::path& path, const std::filesystem::path& ca
 // (and its EXIF still says 6).
 bool MakeTurnedHeic(const std::filesystem::path& path, const std::filesystem::path& work);
 
+// A HEIC or AVIF (by path's extension) whose primary image carries the 'irot', 'imir' and 'clap'
+// properties boxes names (irot=QUARTERS, imir=AXIS, clap=W,H,X,Y; format_oracle.py), in that order,
+// over stored rows that they turn upright. 8-bit files are made from a camera JPEG of EXIF
+// orientation 6 and carry its EXIF; 10- and 12-bit ones none. Beside path, heif-enc's file without
+// the boxes is kept as "<stem>-plain<ext>".
+bool MakeTransformedHeif(const std::filesystem::path& path, const std::filesystem::path& work,
+                         const std::vector<std::string>& boxes, int bitDepth = 8);
+
+// A HEIC of the colour chart nclx_oracle.py makes (KIND "wide", "pq" or "hlg"; 10-bit for the HDR
+// ones) whose colour is stated as 'nclx' with the given H.273 primaries and transfer. heif-enc 1.15
+// writes no such box for HEIC and converts with matrix 6 whatever it is told, so the box is set
+// here with matrix 6.
+bool MakeNclxHeic(const std::filesystem::path& path, const std::filesystem::path& work,
+                  const std::string& chart, int primaries, int transfer);
+
+// `nclx_oracle.py args...`, as AskFormatOracle.
+std::string AskNclxOracle(std::vector<std::string> args);
+
 // cwebp's WebP of a camera JPEG, its EXIF and ICC profile carried (-metadata all).
 bool MakeWebp(const std::filesystem::path& path, const std::filesystem::path& cameraJpeg);
 
@@ -44,5 +62,11 @@ bool MakeWebp(const std::filesystem::path& path, const std::filesystem::path& ca
 // profile file icc when not empty.
 bool MakeTiff(const std::filesystem::path& path, const std::filesystem::path& work, int orientation,
               const std::string& icc = {});
+
+// A TIFF as a camera or a scanner writes one (kind "camera" or "scanner"): MakeTiff's of
+// orientation 6, with exiftool writing the descriptive tags of IFD0, an Exif directory (and for
+// the camera a GPS one), IPTC keywords and an XMP title.
+bool MakeTiffWithExif(const std::filesystem::path& path, const std::filesystem::path& work,
+                      const std::string& kind);
 
 }  // namespace velquo::test

@@ -14,6 +14,16 @@
                                 ANGLE (anticlockwise quarter turns) added to its primary image:
                                 the box put into 'ipco', its association into 'ipma', the sizes of
                                 the boxes around them and the data offsets of 'iloc' made right
+  add-transforms IN OUT BOX...  the same for a list of properties applied in the order given, each
+                                irot=QUARTERS, imir=AXIS (0 top and bottom exchanged, 1 left and
+                                right) or clap=W,H,X,Y (whole-pixel width, height and centre offset)
+  set-nclx IN OUT CP TC MC      IN with its primary image's colour stated as 'nclx' with colour
+                                primaries CP, transfer characteristics TC and matrix coefficients
+                                MC (ITU-T H.273), full range: the 'colr' box replaced or added
+  transformed PNG OUT BOX...    PNG with the same list of properties applied, saved as OUT: what
+                                a viewer shows of the file add-transforms makes of its rows
+  stored-for UPRIGHT OUT BOX... the rows that the list of 'irot' and 'imir' properties turns into
+                                UPRIGHT, saved as OUT (PNG, or JPEG of quality 95 by its name)
   shown FILE                    "W H TOPLEFT TOPRIGHT" of FILE as a viewer shows it (its EXIF or
                                 TIFF orientation applied), each corner named red, blue or other
   compare ORACLE OURS QUALITY   "mean p99 base_mean base_p99": the mean and 99th percentile of the
@@ -77,10 +87,10 @@ def tiff(stored, orientation, icc, out):
     image.save(out, **options)
 
 
-def png16(source, out):
-    pixels = numpy.asarray(Image.open(source).convert("RGB")).astype(">u2") * 257
+def write_png16(pixels, out):
+    """RGB samples of 16 bits (height, width, 3) saved as a PNG, which Pillow cannot write."""
     height, width, _ = pixels.shape
-    raw = b"".join(b"\0" + pixels[row].tobytes() for row in range(height))
+    raw = b"".join(b"\0" + pixels[row].astype(">u2").tobytes() for row in range(height))
 
     def chunk(kind, data):
         body = kind + data
@@ -91,6 +101,10 @@ def png16(source, out):
         file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0)))
         file.write(chunk(b"IDAT", zlib.compress(raw)))
         file.write(chunk(b"IEND", b""))
+
+
+def png16(source, out):
+    write_png16(numpy.asarray(Image.open(source).convert("RGB")).astype(numpy.uint32) * 257, out)
 
 
 def webp_anim(out):
@@ -167,7 +181,25 @@ def shifted_iloc(iloc, delta):
     return bytes(out)
 
 
-def add_irot(source, angle, out):
+def associated(ipma, item):
+    """The 1-based property indices ipma associates with item."""
+    version, flags = ipma[0], int.from_bytes(ipma[1:4], "big")
+    id_bytes, index_bytes = (2 if version < 1 else 4), (2 if flags & 1 else 1)
+    found, at = [], 8
+    for _ in range(int.from_bytes(ipma[4:8], "big")):
+        entry_id = int.from_bytes(ipma[at:at + id_bytes], "big")
+        count = ipma[at + id_bytes]
+        at += id_bytes + 1
+        for _ in range(count):
+            if entry_id == item:
+                found.append(int.from_bytes(ipma[at:at + index_bytes], "big") & (0x7FFF if index_bytes == 2 else 0x7F))
+            at += index_bytes
+    return found
+
+
+def edit_properties(source, out, edit):
+    """source with edit(ipco_boxes, ipma, primary) -> (ipco_boxes, ipma) applied to its primary image's
+    properties, the sizes around them and the data offsets of 'iloc' made right."""
     top = children(open(source, "rb").read())
     meta_at = [kind for kind, _ in top].index(b"meta")
     meta = top[meta_at][1]
@@ -176,17 +208,90 @@ def add_irot(source, angle, out):
     primary = int.from_bytes(parts[kinds.index(b"pitm")][1][4:6], "big")
     iprp = children(parts[kinds.index(b"iprp")][1])
     iprp_kinds = [kind for kind, _ in iprp]
-    ipco = iprp[iprp_kinds.index(b"ipco")][1]
-    index = len(children(ipco)) + 1
-    iprp[iprp_kinds.index(b"ipco")] = (b"ipco", ipco + box(b"irot", bytes([angle & 3])))
-    ipma_at = iprp_kinds.index(b"ipma")
-    iprp[ipma_at] = (b"ipma", with_association(iprp[ipma_at][1], primary, index))
+    ipco_at, ipma_at = iprp_kinds.index(b"ipco"), iprp_kinds.index(b"ipma")
+    ipco, ipma = edit(children(iprp[ipco_at][1]), iprp[ipma_at][1], primary)
+    iprp[ipco_at] = (b"ipco", serialise(ipco))
+    iprp[ipma_at] = (b"ipma", ipma)
     parts[kinds.index(b"iprp")] = (b"iprp", serialise(iprp))
     grown = len(serialise(parts)) - len(meta[4:])
     assert all(kind != b"mdat" for kind, _ in top[:meta_at]), "media data before meta"
     parts[kinds.index(b"iloc")] = (b"iloc", shifted_iloc(parts[kinds.index(b"iloc")][1], grown))
     top[meta_at] = (b"meta", meta[:4] + serialise(parts))
     open(out, "wb").write(serialise(top))
+
+
+def property_box(declared):
+    """(kind, body) of irot=N, imir=A or clap=W,H,X,Y."""
+    kind, value = declared.split("=")
+    if kind == "irot":
+        return b"irot", bytes([int(value) & 3])
+    if kind == "imir":
+        return b"imir", bytes([int(value) & 1])
+    if kind == "clap":
+        w, h, x, y = (int(v) for v in value.split(","))
+        return b"clap", struct.pack(">IIIIiIiI", w, 1, h, 1, x, 1, y, 1)
+    raise ValueError(declared)
+
+
+def add_transforms(source, out, properties):
+    def edit(ipco, ipma, primary):
+        for declared in properties:
+            ipco.append(property_box(declared))
+            ipma = with_association(ipma, primary, len(ipco))
+        return ipco, ipma
+
+    edit_properties(source, out, edit)
+
+
+def add_irot(source, angle, out):
+    add_transforms(source, out, ["irot=%d" % angle])
+
+
+def set_nclx(source, out, primaries, transfer, matrix):
+    body = b"nclx" + struct.pack(">HHHB", primaries, transfer, matrix, 0x80)
+
+    def edit(ipco, ipma, primary):
+        for index in associated(ipma, primary):
+            kind, old = ipco[index - 1]
+            if kind == b"colr" and old[:4] == b"nclx":
+                ipco[index - 1] = (b"colr", body)
+                return ipco, ipma
+        ipco.append((b"colr", body))
+        return ipco, with_association(ipma, primary, len(ipco))
+
+    edit_properties(source, out, edit)
+
+
+def transformed(png, out, properties):
+    """What a viewer shows of rows stored as png under the properties, applied in turn."""
+    pixels = numpy.asarray(Image.open(png).convert("RGBA"))
+    for declared in properties:
+        kind, value = declared.split("=")
+        if kind == "irot":
+            pixels = numpy.rot90(pixels, int(value) & 3)  # anticlockwise
+        elif kind == "imir":
+            pixels = pixels[::-1] if int(value) & 1 == 0 else pixels[:, ::-1]
+        else:
+            w, h, x, y = (int(v) for v in value.split(","))
+            height, width = pixels.shape[:2]
+            left = int(numpy.floor(x + (width - 1) / 2 - (w - 1) / 2))
+            top = int(numpy.floor(y + (height - 1) / 2 - (h - 1) / 2))
+            pixels = pixels[top:top + h, left:left + w]
+    Image.fromarray(numpy.ascontiguousarray(pixels)).save(out)
+
+
+def inverse(properties):
+    """The turns and mirrors that undo properties."""
+    undone = []
+    for declared in reversed(properties):
+        kind, value = declared.split("=")
+        undone.append("irot=%d" % ((4 - int(value)) % 4) if kind == "irot" else declared)
+    return undone
+
+
+def stored_for(upright_path, out, properties):
+    transformed(upright_path, out + ".png", inverse(properties))
+    save(Image.open(out + ".png").convert("RGB"), out)
 
 
 def colour_name(image, box):
@@ -239,6 +344,14 @@ def main(args):
         webp_anim(args[1])
     elif command == "add-irot":
         add_irot(args[1], int(args[2]), args[3])
+    elif command == "add-transforms":
+        add_transforms(args[1], args[2], args[3:])
+    elif command == "set-nclx":
+        set_nclx(args[1], args[2], int(args[3]), int(args[4]), int(args[5]))
+    elif command == "transformed":
+        transformed(args[1], args[2], args[3:])
+    elif command == "stored-for":
+        stored_for(args[1], args[2], args[3:])
     elif command == "shown":
         shown(args[1])
     elif command == "compare":

@@ -116,8 +116,13 @@ NclxColour NclxOf(const heif_image_handle* handle) {
     NclxColour colour;
     if (heif_image_handle_get_color_profile_type(handle) != heif_color_profile_type_nclx) return colour;
     heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || nclx == nullptr)
+    // libheif hands back the profile it allocated even when it refuses its values (primaries or a
+    // transfer it does not know): freed in either case.
+    const heif_error read = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    if (read.code != heif_error_Ok || nclx == nullptr) {
+        heif_nclx_color_profile_free(nclx);
         return colour;
+    }
     colour.Primaries = nclx->color_primaries;
     colour.Transfer = nclx->transfer_characteristics;
     const float xy[8] = {nclx->color_primary_red_x,   nclx->color_primary_red_y,  nclx->color_primary_green_x,

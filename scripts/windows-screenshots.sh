@@ -57,16 +57,23 @@ remember() {
 }
 remember ''
 
+# visible_window NAME TENTHS: the id of the first visible window whose title holds NAME, waiting up
+# to TENTHS tenths of a second for it; empty when none showed.
+visible_window() {
+  local found=
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$found"
+}
+
 # open_window: starts velquo.exe and sets window (and app, its process) once its window shows.
 open_window() {
   wine "$exe" &
   app=$!
-  window=
   # wine's start of a 45 MB program takes over a minute on a busy machine.
-  for _ in $(seq 3000); do
-    window=$(xdotool search --onlyvisible --name 'Velquo' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(visible_window 'Velquo' 3000)
   [ -n "$window" ] || { echo "windows-screenshots: the window did not open" >&2; exit 1; }
   sleep 2  # the first paint
 }
@@ -88,11 +95,7 @@ remember $'"sizeMode"=dword:00000006\r\n"boxWidth"=dword:00000320\r\n"boxHeight"
 open_window
 import -window "$window" "$out/windows-compress-more.png"
 xdotool mousemove --window "$window" 274 305 click 1  # "更多设置…"
-dialog=
-for _ in $(seq 300); do
-  dialog=$(xdotool search --onlyvisible --name '更多设置' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(visible_window '更多设置' 300)
 [ -n "$dialog" ] || { echo "windows-screenshots: the dialog did not open" >&2; exit 1; }
 sleep 1
 import -window "$dialog" "$out/windows-more-settings.png"

@@ -1,18 +1,18 @@
 #include "exif/TiffDirectory.h"
 
-#include <array>
+#include "exif/ImageInfo.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr std::array<uint32_t, 14> TypeSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
 constexpr size_t EntryBytes = 12;
+constexpr uint16_t IfdType = 13;  // a directory's offset, as a TIFF file's sub-directories use it
 
 }  // namespace
 
 uint32_t TiffTypeSize(uint16_t type) {
-    return type < TypeSizes.size() ? TypeSizes[type] : 0;
+    return type == IfdType ? 4 : TypeSize(type);
 }
 
 TiffDirectoryReader::TiffDirectoryReader(const ByteSource& source) : source_(source) {

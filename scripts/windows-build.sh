@@ -41,7 +41,7 @@ if [ $with_qt -eq 1 ]; then
   tools+=(
     nsis qt6-base-dev qt6-base-dev-tools qt6-translations-l10n python3
     # the window under wine on a virtual display, in Chinese, for the screenshots
-    xvfb fonts-arphic-uming x11-utils xdotool imagemagick locales
+    xvfb fonts-arphic-uming fonts-wqy-zenhei x11-utils xdotool imagemagick locales
   )
 fi
 sudo_cmd=()

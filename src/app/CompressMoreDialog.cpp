@@ -97,7 +97,7 @@ CompressMoreDialog::CompressMoreDialog(QWidget* parent) : QDialog(parent) {
     QPushButton* ok = buttons->addButton("确定", QDialogButtonBox::AcceptRole);
     buttons->addButton("取消", QDialogButtonBox::RejectRole);
     QPushButton* reset = buttons->addButton("恢复默认", QDialogButtonBox::ResetRole);
-    for (QPushButton* button : buttons->findChildren<QPushButton*>()) button->setMinimumSize(75, 25);
+    SizeDialogButtons(*buttons);
     ok->setObjectName("OkButton");
     reset->setObjectName("ResetButton");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

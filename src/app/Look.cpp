@@ -1,5 +1,7 @@
 #include "app/Look.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace velquo {
@@ -40,6 +42,10 @@ QFrame#sPanel1 { background: #FAFBFC; border: 1px solid #8D99A6; }
 QFrame#Panel1 { background: transparent; border: none; }
 QToolTip { color: black; background: #FFFFE1; border: 1px solid black; }
 )";
+}
+
+void SizeDialogButtons(QDialogButtonBox& buttons) {
+    for (QPushButton* button : buttons.findChildren<QPushButton*>()) button->setMinimumSize(75, 25);
 }
 
 }  // namespace velquo

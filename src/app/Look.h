@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QDialogButtonBox;
+
 namespace velquo {
 
 // "宋体" at 12 pixels, falling back to SimSun and then to a CJK font the machine has.
@@ -14,5 +16,10 @@ QString WindowStyleName();
 
 // The window's light skin: flat light-grey surfaces, lists and edits on F5F5F5, blue accents.
 QString StyleSheet();
+
+// A dialog's buttons at Windows' usual size at the least (75 × 25): under the style sheet, which
+// draws their frames itself, a button without an icon (every button on Windows) is only as large
+// as its text.
+void SizeDialogButtons(QDialogButtonBox& buttons);
 
 }  // namespace velquo

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/Look.h"
 #include "app/WatermarkPreview.h"
 #include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
@@ -166,6 +167,7 @@ void WatermarkMoreSettings::BuildControls() {
     previewColumn->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    SizeDialogButtons(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

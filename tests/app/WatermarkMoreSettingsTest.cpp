@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,25 @@ private slots:
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
         again.Find<QPushButton>("WatermarkMoreButton")->click();
         QCOMPARE(LoadMarkChoices(), kept);
+    }
+
+    // Opened from the window, under its style sheet, the dialog's buttons keep the system's usual
+    // size: without an icon (every button on Windows) they would shrink to their text.
+    void ButtonsKeepTheirUsualSizeUnderTheWindowsLook() {
+        Window window;
+        QList<QSize> sizes;
+        QTimer::singleShot(0, [&sizes] {
+            auto* dialog = qobject_cast<WatermarkMoreSettings*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+                sizes << button->size();
+            dialog->reject();
+        });
+        window.Find<QPushButton>("WatermarkMoreButton")->click();
+        QCOMPARE(sizes.size(), 2);
+        for (const QSize& size : sizes)
+            QVERIFY2(size.width() >= 75 && size.height() >= 25,
+                     qPrintable(QString("%1 × %2").arg(size.width()).arg(size.height())));
     }
 
     // Out-of-range numbers in the settings (edited by hand) are brought within range.

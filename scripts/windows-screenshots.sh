@@ -56,6 +56,7 @@ registry $'[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"SimSun"=
 settings='HKEY_CURRENT_USER\Software\Velquo\velquo\compress'
 remember() { registry "[-$settings]"$'\r\n\r\n'"[$settings]"$'\r\n'"$1"; }
 remember ''
+registry '[-HKEY_CURRENT_USER\Software\Velquo\velquo\watermark]'
 
 # visible_window NAME TENTHS: the id of the first visible window whose title holds NAME, waiting up
 # to TENTHS tenths of a second for it; empty when none showed.
@@ -165,15 +166,15 @@ import -window "$dialog" "$out/windows-watermark-dialog-tile.png"
 echo "windows-screenshots: $out/windows-watermark-dialog.png, windows-watermark-dialog-tile.png"
 
 # The editable boxes, from a fresh start with no further choice on: the window at the top left, a
-# second one beside it for the inactive state. The check compares the darkest pixel of different
-# glyphs (the boxes' digits, the field's "C:\Velquo"), so it wants a font whose strokes reach full
-# ink at 12 pixels, as the native check has: WenQuanYi Zen Hei stands in for SimSun here. AR PL
-# UMing's Latin letters are hairlines at that size, and their darkest pixel depends on the glyph
-# (in one font and colour, 76 for the field's text and 160 for a box's "50").
+# second one beside it for the inactive state. No font stands in for SimSun here: the window's font
+# then falls back to WenQuanYi Zen Hei, whose strokes reach full ink at 12 pixels, as natively, so
+# that the darkest pixels of different glyphs (the boxes' digits, the field's "C:\Velquo") compare.
+# (AR PL UMing's Latin letters are hairlines at that size, whose darkest pixel depends on the glyph:
+# 76 for the field's text and 160 for a box's "50", in one font and colour.) A box that takes the
+# application's font instead (the system's message font, "MS Shell Dlg") draws lighter.
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
-cp -n /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/" 2>/dev/null || true
-registry $'[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"SimSun"="WenQuanYi Zen Hei"\r\n"宋体"="WenQuanYi Zen Hei"\r\n'
+registry '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
 for _ in $(seq 300); do
   xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
   sleep 0.1

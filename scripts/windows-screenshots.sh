@@ -175,6 +175,7 @@ echo "windows-screenshots: $out/windows-watermark-dialog.png, windows-watermark-
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 registry '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+cp -n /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/" 2>/dev/null || true
 for _ in $(seq 300); do
   xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
   sleep 0.1

@@ -98,6 +98,16 @@ open_window() {
   sleep 2  # the first paint
 }
 
+# close_window: ends the running velquo.exe and waits until its window has gone.
+close_window() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
+
 open_window
 import -window "$window" "$out/windows-compress-tab.png"
 # The other tabs: their titles sit in a row at the window's top left, about 58 px apart.
@@ -124,8 +134,7 @@ echo "windows-screenshots: $out/windows-{compress,watermark,about}-tab.png, wind
 # The watermark tab's dialog for a text, sizes and tiles, its preview on a listed phone photo. The
 # text's font is the stand-in Song font under its own name, listed in the machine's fonts as an
 # installed font is. The photo is the shared fixtures' phone photo, or a drawn one without them.
-kill "$app" 2>/dev/null || true
-wait "$app" 2>/dev/null || true
+close_window
 remember ''
 registry $'[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"AR PL UMing CN (TrueType)"="uming.ttc"\r\n'
 registry $'[HKEY_CURRENT_USER\\Software\\Velquo\\velquo\\watermark]\r\n"kind"="text"\r\n"text"="版权所有 某某摄影"\r\n"font"="AR PL UMing CN"\r\n"colour"="#FFFFFF"\r\n"outline"="true"\r\n"textPercent"=dword:00000006\r\n"margin"=dword:00000002\r\n"tile"="false"\r\n'
@@ -137,10 +146,6 @@ if [ -f "$fixture" ]; then
 else
   convert -size 1200x900 gradient:'#5a8fd0-#e8e0c8' -quality 92 "$photos/phone.jpg"
 fi
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
-  sleep 0.1
-done
 open_window
 xdotool mousemove --window "$window" 90 12 click 1    # the watermark tab
 sleep 1
@@ -172,14 +177,9 @@ echo "windows-screenshots: $out/windows-watermark-dialog.png, windows-watermark-
 # (AR PL UMing's Latin letters are hairlines at that size, whose darkest pixel depends on the glyph:
 # 76 for the field's text and 160 for a box's "50", in one font and colour.) A box that takes the
 # application's font instead (the system's message font, "MS Shell Dlg") draws lighter.
-kill "$app" 2>/dev/null || true
-wait "$app" 2>/dev/null || true
+close_window
 registry '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
 cp -n /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/" 2>/dev/null || true
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name 'Velquo' >/dev/null 2>&1 || break
-  sleep 0.1
-done
 open_window
 xdotool windowmove "$window" 0 0
 status=0

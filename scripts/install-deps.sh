@@ -17,6 +17,8 @@ packages=(
   libicu-dev unicode-data
   # the newer formats' own encoders and decoders, which make the tests' files and judge the results
   libheif-examples webp
+  # ImageMagick's convert, the oracle of --fill's cut (a stand-in convert on PATH is no oracle)
+  imagemagick
   # the benchmarks' peer (vipsthumbnail)
   libvips-tools
   # checks of the installed tree and of the Debian package (scripts/package.sh)

@@ -352,12 +352,23 @@ tests_failed=0
 test_jobs=${VELQUO_WINDOWS_TEST_JOBS:-$jobs}
 ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 ||
   tests_failed=1
+# Rarely (one test of some thousands) a test program under wine ends at once, in 0.01 s, with no
+# output at all, before any of its code can have run; the same test then passes. Failed tests get
+# one more run each, and those that pass it are named: a real failure fails both.
+rm -f "$build/ctest-rerun.log"
+if [ $tests_failed -eq 1 ] &&
+  ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 900 >"$build/ctest-rerun.log" 2>&1; then
+  say "failed once and passed when run again (the first run's output is in $build/ctest.log):"
+  sed -n '/The following tests FAILED:/,/Errors while running/p' "$build/ctest.log" | grep -E '^\s+[0-9]+ - ' >&2 || true
+  tests_failed=0
+fi
 # The summary, and on a failure every failing test's name and output (the passed and skipped ones'
 # lines left out; the whole log stays in the build folder).
 if [ $tests_failed -eq 0 ]; then
   # (No pipe into head here: with pipefail, the writer's SIGPIPE would fail a passing run.)
   awk '/tests passed, |Total Test time/ { print } / \(Skipped\)$/ { skipped++ }
        END { if (skipped) print skipped " of them skipped, each with its reason in the log" }' "$build/ctest.log" >&2
+  [ ! -f "$build/ctest-rerun.log" ] || grep -E 'tests passed, ' "$build/ctest-rerun.log" >&2 || true
 else
   grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
 fi

@@ -35,10 +35,11 @@ fuzz_beside_windows() {
   [ "$fuzz_status" -eq 0 ] && [ "$windows_status" -eq 0 ]
 }
 
+# Printed on a failure too, to show where the run's time went.
+trap 'printf "test.sh: %s\n" "${times[@]}" "all $SECONDS s" >&2' EXIT
 stage install scripts/install-deps.sh
 stage build scripts/build.sh
 stage tests run_native_tests
 stage asan-ubsan scripts/sanitize-checks.sh
 stage tsan scripts/thread-checks.sh
 stage "fuzz+windows" fuzz_beside_windows
-printf 'test.sh: %s\n' "${times[@]}" "all $SECONDS s" >&2

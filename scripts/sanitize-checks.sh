@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the engine tests (and the velquo binary the command-line tests run) with AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/ and runs each once, split into as many shards at
-# once as there are cores (scripts/run-shards.sh). The window's tests (tests/app) stay with the
-# plain build: they test the window, not the engine.
+# and UndefinedBehaviorSanitizer in build-asan/ and runs each once, split into shards that share
+# the cores (scripts/run-shards.sh). The window's tests (tests/app) stay with the plain build: they
+# test the window, not the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,7 +3,8 @@
 # the batch and its workers (test_compress), the command line end to end (test_cli, through a
 # velquo built the same way) and the window's jobs, closing it mid-batch included (app_JobsTest).
 # One build of the engine serves all three, and only what they need is built, which keeps CI's
-# time in bounds. The GoogleTest programs run split into a shard per core (scripts/run-shards.sh).
+# time in bounds. The GoogleTest programs run split into shards that share the cores
+# (scripts/run-shards.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -13,10 +13,6 @@ stage() {
   times+=("$name $((SECONDS - start)) s")
 }
 
-run_native_tests() {
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
-}
-
 # The fuzz run and the Windows stage share nothing, and each leaves a core idle for long stretches
 # (the fuzzers run one at a time; the tests under wine wait on wine's server): side by side, each
 # fills the other's waits. The fuzz run's lines are kept until the Windows stage ends.
@@ -39,7 +35,7 @@ fuzz_beside_windows() {
 trap 'printf "test.sh: %s\n" "${times[@]}" "all $SECONDS s" >&2' EXIT
 stage install scripts/install-deps.sh
 stage build scripts/build.sh
-stage tests run_native_tests
+stage tests env QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
 stage asan-ubsan scripts/sanitize-checks.sh
 stage tsan scripts/thread-checks.sh
 stage "fuzz+windows" fuzz_beside_windows

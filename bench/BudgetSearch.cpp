@@ -13,8 +13,8 @@
 #include "compress/CompressToBudget.h"
 #include "compress/ScalePipeline.h"
 #include "compress/SizeBudget.h"
-#include "imaging/ByteSource.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/JpegWriter.h"
 
 using namespace velquo;
 

@@ -12,11 +12,11 @@
 
 #include "compress/FitSize.h"
 #include "compress/ScalePipeline.h"
-#include "imaging/AreaAverager.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegRowReader.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Stretch.h"
+#include "imaging/geometry/AreaAverager.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegRowReader.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/geometry/Stretch.h"
 
 using namespace velquo;
 

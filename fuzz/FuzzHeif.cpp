@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "NewerFormatChecks.h"
-#include "imaging/HeifContainer.h"
-#include "imaging/HeifRowReader.h"
+#include "imaging/formats/HeifContainer.h"
+#include "imaging/formats/HeifRowReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velquo::fuzz::CheckNewerFormat<velquo::HeifRowReader>({data, size});

@@ -10,10 +10,10 @@
 
 #include "Require.h"
 #include "compress/ScalePipeline.h"
-#include "imaging/ColourPlan.h"
-#include "imaging/IccProfileReader.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Status.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/colour/IccProfileReader.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/io/Status.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "NewerFormatChecks.h"
-#include "imaging/TiffRowReader.h"
+#include "imaging/formats/TiffRowReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velquo::fuzz::CheckNewerFormat<velquo::TiffRowReader>({data, size});

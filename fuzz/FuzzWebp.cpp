@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "NewerFormatChecks.h"
-#include "imaging/WebpRowReader.h"
+#include "imaging/formats/WebpRowReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velquo::fuzz::CheckNewerFormat<velquo::WebpRowReader>({data, size});

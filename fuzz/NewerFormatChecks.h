@@ -9,9 +9,9 @@
 
 #include "PictureChecks.h"
 #include "Require.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ContainerMetadata.h"
-#include "imaging/Status.h"
+#include "imaging/io/ByteSource.h"
+#include "exif/ContainerMetadata.h"
+#include "imaging/io/Status.h"
 
 namespace velquo::fuzz {
 

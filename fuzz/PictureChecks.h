@@ -13,13 +13,13 @@
 #include "compress/CompressImage.h"
 #include "compress/FitSize.h"
 #include "compress/ScalePipeline.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegFrame.h"
-#include "imaging/JpegRowReader.h"
-#include "imaging/PngHead.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegFrame.h"
+#include "imaging/formats/JpegRowReader.h"
+#include "imaging/formats/PngHead.h"
 #include "imaging/Raster.h"
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 
 namespace velquo::fuzz {
 

@@ -23,7 +23,7 @@
 #include "app/WatermarkPreview.h"
 #include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 #include "watermark/Mark.h"
 #include "watermark/WatermarkPicture.h"
 

@@ -20,7 +20,7 @@
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
 #include "glyphs/TextMarkError.h"
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 #include "report/CompletionReport.h"
 #include "services/QueuedMainThread.h"
 #include "services/SystemClock.h"

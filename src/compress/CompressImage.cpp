@@ -8,10 +8,10 @@
 #include "files/FileDates.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/ByteSource.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Orientation.h"
-#include "imaging/WebpWriter.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/geometry/Orientation.h"
+#include "imaging/formats/WebpWriter.h"
 
 namespace velquo {
 

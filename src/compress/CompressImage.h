@@ -9,8 +9,8 @@
 #include "compress/OutputSettings.h"
 #include "compress/SizeBudget.h"
 #include "compress/TargetGeometry.h"
-#include "imaging/ColourPlan.h"
-#include "imaging/DecodeNotes.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/formats/DecodeNotes.h"
 
 namespace velquo {
 

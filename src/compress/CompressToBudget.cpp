@@ -7,8 +7,8 @@
 #include "compress/BoundarySearch.h"
 #include "compress/BytesCurve.h"
 #include "compress/FitSize.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Stretch.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/geometry/Stretch.h"
 
 namespace velquo {
 

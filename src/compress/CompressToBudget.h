@@ -19,7 +19,7 @@
 
 #include "compress/ScalePipeline.h"
 #include "compress/SizeBudget.h"
-#include "imaging/JpegRowWriter.h"
+#include "imaging/formats/JpegRowWriter.h"
 #include "imaging/Raster.h"
 
 namespace velquo {

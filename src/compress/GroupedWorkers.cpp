@@ -4,7 +4,7 @@
 
 #include "compress/WorkEstimate.h"
 #include "compress/WorkerMemory.h"
-#include "imaging/DecodeMemoryBudget.h"
+#include "imaging/io/DecodeMemoryBudget.h"
 #include "services/QueuedMainThread.h"
 
 namespace velquo {

@@ -6,9 +6,9 @@
 #include "exif/StripJpegMetadata.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ImageFormat.h"
-#include "imaging/JpegFrame.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/ImageFormat.h"
+#include "imaging/formats/JpegFrame.h"
 
 namespace velquo {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exif/CarriedMetadata.h"
-#include "imaging/ColourPlan.h"
+#include "imaging/colour/ColourPlan.h"
 
 namespace velquo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 

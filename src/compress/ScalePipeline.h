@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "compress/TargetGeometry.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ColourPlan.h"
-#include "imaging/DecodeNotes.h"
-#include "imaging/JpegRowWriter.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/formats/DecodeNotes.h"
+#include "imaging/formats/JpegRowWriter.h"
 #include "imaging/Raster.h"
 
 namespace velquo {

@@ -8,12 +8,12 @@
 #include <webp/decode.h>
 
 #include "files/Paths.h"
-#include "imaging/ByteSource.h"
-#include "imaging/HeifRowReader.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegFrame.h"
-#include "imaging/Status.h"
-#include "imaging/TiffRowReader.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/HeifRowReader.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegFrame.h"
+#include "imaging/io/Status.h"
+#include "imaging/formats/TiffRowReader.h"
 
 namespace velquo {
 

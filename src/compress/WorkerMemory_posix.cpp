@@ -7,7 +7,7 @@
 #include <malloc.h>
 #endif
 
-#include "imaging/DecodeMemoryBudget.h"
+#include "imaging/io/DecodeMemoryBudget.h"
 
 namespace velquo {
 

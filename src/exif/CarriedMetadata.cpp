@@ -7,8 +7,8 @@
 #include "exif/ImgData.h"
 #include "exif/JpegImage.h"
 #include "files/Paths.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ContainerMetadata.h"
+#include "imaging/io/ByteSource.h"
+#include "exif/ContainerMetadata.h"
 
 namespace velquo {
 

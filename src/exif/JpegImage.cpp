@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "files/FileIo.h"
-#include "imaging/JpegErrorTrap.h"
+#include "imaging/formats/JpegErrorTrap.h"
 
 namespace velquo {
 

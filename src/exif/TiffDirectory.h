@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "imaging/ByteSource.h"
+#include "imaging/io/ByteSource.h"
 
 namespace velquo {
 

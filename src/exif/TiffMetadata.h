@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/ByteSource.h"
+#include "imaging/io/ByteSource.h"
 
 namespace velquo {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "exif/ExifOrientation.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ContainerMetadata.h"
-#include "imaging/ImageFormat.h"
-#include "imaging/JpegSegments.h"
+#include "imaging/io/ByteSource.h"
+#include "exif/ContainerMetadata.h"
+#include "imaging/formats/ImageFormat.h"
+#include "imaging/formats/JpegSegments.h"
 
 namespace velquo {
 

@@ -9,7 +9,7 @@
 
 #include "files/Paths.h"
 #include "glyphs/TextMarkError.h"
-#include "imaging/ByteSource.h"
+#include "imaging/io/ByteSource.h"
 #include "text/Utf8.h"
 
 namespace velquo {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 

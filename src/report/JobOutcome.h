@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 

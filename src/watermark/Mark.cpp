@@ -7,11 +7,11 @@
 #include "exif/ViewerOrientation.h"
 #include "files/Paths.h"
 #include "glyphs/TextPainter.h"
-#include "imaging/Draw.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/Orientation.h"
-#include "imaging/ResampleTranslucent.h"
-#include "imaging/Rotate.h"
+#include "imaging/geometry/Draw.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/geometry/Orientation.h"
+#include "imaging/geometry/ResampleTranslucent.h"
+#include "imaging/geometry/Rotate.h"
 #include "watermark/MarkPlacement.h"
 
 namespace velquo {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "imaging/AngleTrig.h"
+#include "imaging/geometry/AngleTrig.h"
 
 namespace velquo {
 

@@ -4,9 +4,9 @@
 
 #include "exif/ViewerOrientation.h"
 #include "files/Paths.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/Orientation.h"
-#include "imaging/Stretch.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/geometry/Orientation.h"
+#include "imaging/geometry/Stretch.h"
 #include "watermark/WatermarkImage.h"
 
 namespace velquo {

@@ -6,12 +6,12 @@
 #include "exif/ViewerOrientation.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/ColourPlan.h"
-#include "imaging/Draw.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Orientation.h"
-#include "imaging/Status.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/geometry/Draw.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/geometry/Orientation.h"
+#include "imaging/io/Status.h"
 #include "watermark/Mark.h"
 
 namespace velquo {

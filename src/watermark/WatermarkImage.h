@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "imaging/ColourPlan.h"
-#include "imaging/DecodeNotes.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/formats/DecodeNotes.h"
 #include "watermark/Mark.h"
 
 namespace velquo {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "imaging/DecodeNotes.h"
+#include "imaging/formats/DecodeNotes.h"
 #include "watermark/Mark.h"
 
 namespace velquo {

@@ -21,7 +21,7 @@
 #include "app/CompressMoreSettings.h"
 #include "compress/TargetGeometry.h"
 #include "files/Paths.h"
-#include "imaging/ImageDecoder.h"
+#include "imaging/formats/ImageDecoder.h"
 
 using namespace velquo;
 using namespace velquo::test;

@@ -14,7 +14,7 @@
 #include "compress/OutputName.h"
 #include "exif/CopyExif.h"
 #include "files/FileIo.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 
 using namespace velquo;
 using namespace velquo::test;

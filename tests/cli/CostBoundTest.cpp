@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "imaging/IccProfileReader.h"
+#include "imaging/colour/IccProfileReader.h"
 #include "support/CliSupport.h"
 #include "support/HostilePictures.h"
 #include "support/IccTestSupport.h"

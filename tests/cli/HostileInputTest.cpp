@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "imaging/ImageDecoder.h"
+#include "imaging/formats/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/HostilePictures.h"
 #include "support/MeasuredRun.h"

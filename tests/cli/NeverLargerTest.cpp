@@ -7,7 +7,7 @@
 #include <map>
 
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/CliSupport.h"
 #include "support/PictureFiles.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "exif/ExifBuilder.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/CliSupport.h"
 #include "support/PictureFiles.h"
 

@@ -12,8 +12,8 @@
 
 #include "cli/StopSignals.h"
 #include "files/Paths.h"
-#include "imaging/DecodeNotes.h"
-#include "imaging/ImageDecoder.h"
+#include "imaging/formats/DecodeNotes.h"
+#include "imaging/formats/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/MeasuredRun.h"
 

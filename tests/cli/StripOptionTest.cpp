@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "imaging/ImageDecoder.h"
+#include "imaging/formats/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/IccTestSupport.h"
 

@@ -8,9 +8,9 @@
 
 #include "exif/ExifBuilder.h"
 #include "files/Paths.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Orientation.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/geometry/Orientation.h"
 #include "support/CliSupport.h"
 #include "support/IccTestSupport.h"
 #include "support/PictureFiles.h"

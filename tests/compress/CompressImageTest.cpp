@@ -3,9 +3,9 @@
 #include "compress/CompressImage.h"
 #include "compress/FitSize.h"
 #include "files/FileIo.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Status.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/io/Status.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

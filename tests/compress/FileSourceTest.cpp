@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "compress/ScalePipeline.h"
-#include "imaging/ByteSource.h"
-#include "imaging/Status.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/io/Status.h"
 #include "support/IccTestSupport.h"
 #include "support/PictureFiles.h"
 #include "support/TestSupport.h"

@@ -13,7 +13,7 @@
 #include "compress/BoundarySearch.h"
 #include "compress/BytesCurve.h"
 #include "compress/SizeBudget.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/IccTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "compress/WorkEstimate.h"
-#include "imaging/JpegRowReader.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegRowReader.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/HostilePictures.h"
 #include "support/NewerFormatFiles.h"
 #include "support/TestSupport.h"

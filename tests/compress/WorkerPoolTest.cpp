@@ -14,7 +14,7 @@
 #include "compress/WorkerPool.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "lists/PictureIntake.h"
 #include "report/FakeServices.h"
 #include "services/QueuedMainThread.h"

@@ -8,7 +8,7 @@
 #include "compress/OutputName.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "services/QueuedMainThread.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "ExifBuilder.h"
 #include "exif/CopyExif.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {

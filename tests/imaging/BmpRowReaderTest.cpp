@@ -8,10 +8,10 @@
 #include <random>
 
 #include "compress/ScalePipeline.h"
-#include "imaging/BmpRowReader.h"
-#include "imaging/ByteSource.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/Status.h"
+#include "imaging/formats/BmpRowReader.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/io/Status.h"
 #include "support/HostilePictures.h"
 #include "support/QtImageReader.h"
 #include "support/TestSupport.h"

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "imaging/BufferedByteReader.h"
-#include "imaging/ByteSource.h"
+#include "imaging/io/BufferedByteReader.h"
+#include "imaging/io/ByteSource.h"
 
 namespace velquo {
 namespace {

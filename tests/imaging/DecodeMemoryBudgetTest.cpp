@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "imaging/DecodeMemoryBudget.h"
+#include "imaging/io/DecodeMemoryBudget.h"
 
 namespace velquo {
 namespace {

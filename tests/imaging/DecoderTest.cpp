@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "imaging/ImageDecoder.h"
-#include "imaging/Status.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/io/Status.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

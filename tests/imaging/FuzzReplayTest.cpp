@@ -10,9 +10,9 @@
 #include "../../fuzz/NewerFormatChecks.h"
 #include "../../fuzz/PictureChecks.h"
 #include "../../fuzz/TextChecks.h"
-#include "imaging/HeifRowReader.h"
-#include "imaging/TiffRowReader.h"
-#include "imaging/WebpRowReader.h"
+#include "imaging/formats/HeifRowReader.h"
+#include "imaging/formats/TiffRowReader.h"
+#include "imaging/formats/WebpRowReader.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

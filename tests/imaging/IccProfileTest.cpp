@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "imaging/ColourContext.h"
-#include "imaging/ColourPlan.h"
-#include "imaging/IccProfileReader.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/ProfileTransform.h"
+#include "imaging/colour/ColourContext.h"
+#include "imaging/colour/ColourPlan.h"
+#include "imaging/colour/IccProfileReader.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/colour/ProfileTransform.h"
 #include "support/IccTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "imaging/ByteSource.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/JpegFrame.h"
-#include "imaging/JpegRowReader.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/JpegFrame.h"
+#include "imaging/formats/JpegRowReader.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

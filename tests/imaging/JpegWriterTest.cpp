@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "imaging/JpegWriter.h"
-#include "imaging/Status.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/io/Status.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "imaging/HdrToneMap.h"
-#include "imaging/NclxColour.h"
-#include "imaging/ProfileTransform.h"
+#include "imaging/colour/HdrToneMap.h"
+#include "imaging/colour/NclxColour.h"
+#include "imaging/colour/ProfileTransform.h"
 
 namespace velquo {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "imaging/ByteSource.h"
-#include "imaging/IccProfileReader.h"
-#include "imaging/PngHead.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/colour/IccProfileReader.h"
+#include "imaging/formats/PngHead.h"
 #include "support/HostilePictures.h"
 #include "support/IccTestSupport.h"
 #include "support/TestSupport.h"

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "imaging/ImageDecoder.h"
-#include "imaging/PngRowReader.h"
-#include "imaging/Status.h"
-#include "imaging/WholeRaster.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/formats/PngRowReader.h"
+#include "imaging/io/Status.h"
+#include "imaging/formats/WholeRaster.h"
 #include "support/HostilePictures.h"
 #include "support/QtImageReader.h"
 #include "support/TestSupport.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "imaging/AngleTrig.h"
-#include "imaging/ResampleTranslucent.h"
-#include "imaging/Rotate.h"
+#include "imaging/geometry/AngleTrig.h"
+#include "imaging/geometry/ResampleTranslucent.h"
+#include "imaging/geometry/Rotate.h"
 
 namespace velquo {
 namespace {

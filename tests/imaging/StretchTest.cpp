@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "imaging/AreaAverager.h"
-#include "imaging/Stretch.h"
+#include "imaging/geometry/AreaAverager.h"
+#include "imaging/geometry/Stretch.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "imaging/Status.h"
-#include "imaging/WebpRowReader.h"
-#include "imaging/WebpWriter.h"
+#include "imaging/io/Status.h"
+#include "imaging/formats/WebpRowReader.h"
+#include "imaging/formats/WebpWriter.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

@@ -9,7 +9,7 @@
 
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/MeasuredRun.h"
 
 namespace velquo::test {

@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/TestSupport.h"
 
 namespace velquo::test {

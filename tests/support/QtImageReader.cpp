@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "imaging/BmpRowReader.h"
-#include "imaging/Status.h"
+#include "imaging/formats/BmpRowReader.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "imaging/DecodeNotes.h"
-#include "imaging/ImageDecoder.h"
+#include "imaging/formats/DecodeNotes.h"
+#include "imaging/formats/ImageDecoder.h"
 #include "imaging/Raster.h"
 
 namespace velquo {

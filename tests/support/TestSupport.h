@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "imaging/Raster.h"
-#include "imaging/Status.h"
+#include "imaging/io/Status.h"
 
 namespace velquo::test {
 

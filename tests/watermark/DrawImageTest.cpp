@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "imaging/Draw.h"
+#include "imaging/geometry/Draw.h"
 #include "support/TestSupport.h"
 
 namespace velquo {

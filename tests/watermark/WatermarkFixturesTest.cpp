@@ -4,8 +4,8 @@
 
 #include "WatermarkTestSupport.h"
 #include "files/Paths.h"
-#include "imaging/ImageDecoder.h"
-#include "imaging/Status.h"
+#include "imaging/formats/ImageDecoder.h"
+#include "imaging/io/Status.h"
 #include "support/TestSupport.h"
 #include "watermark/WatermarkImage.h"
 

@@ -5,8 +5,8 @@
 
 #include "WatermarkTestSupport.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
-#include "imaging/Status.h"
+#include "imaging/formats/JpegWriter.h"
+#include "imaging/io/Status.h"
 #include "support/TestSupport.h"
 #include "watermark/WatermarkImage.h"
 #include "watermark/WatermarkPosition.h"

@@ -8,7 +8,7 @@
 #include "WatermarkTestSupport.h"
 #include "exif/ExifBuilder.h"
 #include "files/Paths.h"
-#include "imaging/JpegWriter.h"
+#include "imaging/formats/JpegWriter.h"
 #include "support/TestSupport.h"
 #include "watermark/WatermarkImage.h"
 

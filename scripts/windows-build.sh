@@ -33,6 +33,8 @@ for arg in "$@"; do
 done
 
 say() { printf 'windows-build: %s\n' "$*" >&2; }
+# Nothing stops the run without a word: a failing command that has no message of its own is named.
+trap 'say "stopped: \"$BASH_COMMAND\" failed with exit status $? (line $LINENO)"' ERR
 
 # --- 1. Tools -----------------------------------------------------------------------------------
 tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm ninja-build cmake meson pkg-config dpkg-dev
@@ -49,17 +51,24 @@ sudo_cmd=()
 # Another install on the machine holds dpkg's lock: wait for it rather than fail.
 apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1800)
 apt_updated=0
-# Source packages come from Debian's main archive (deb-src), the same release as the binaries.
+# Source packages come from Debian's main archive (deb-src): the release of the machine's own
+# binaries, with its point releases (bookworm-updates) and security updates (bookworm-security),
+# where the revisions the machine has installed are found.
 deb_src=/etc/apt/sources.list.d/velquo-deb-src.sources
-if [ ! -f "$deb_src" ]; then
-  say "enabling Debian source packages in $deb_src"
-  "${sudo_cmd[@]}" tee "$deb_src" >/dev/null <<'EOF'
-Types: deb-src
+deb_src_lines='Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
+if [ "$(cat "$deb_src" 2>/dev/null)" != "$deb_src_lines" ]; then
+  say "enabling Debian source packages in $deb_src"
+  printf '%s\n' "$deb_src_lines" | "${sudo_cmd[@]}" tee "$deb_src" >/dev/null
   "${apt_get[@]}" update -qq
   apt_updated=1
 fi
@@ -74,147 +83,98 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # --- 2. The prefix ------------------------------------------------------------------------------
-# Each library is built once per pinned version and recipe revision; a stamp file records it.
-# The versions are those of Debian 12 (bookworm), the release the native build uses, so both
-# builds link the same libjpeg-turbo and Little CMS and write the same bytes.
+# Each library is built from the Debian source revision of the -dev package the native build links
+# (the same code, so both builds write the same bytes), once per revision and recipe revision; a
+# stamp file records what was built.
 mkdir -p "$prefix"/{src,build,stamps,lib/pkgconfig,include,bin}
+# One build of the prefix at a time: two runs building one library in one folder break each other.
+# A second run waits here for the first, then finds its stamps and builds only what is missing.
+# (flock's lock goes when its holder ends, however it ends.)
+exec {prefix_lock}>>"$prefix/.lock"
+if ! flock -n "$prefix_lock"; then
+  say "waiting for another build of the prefix (pid $(cat "$prefix/.lock" 2>/dev/null || true)) …"
+  wait_start=$SECONDS
+  flock "$prefix_lock"
+  say "the other build of the prefix is over after $((SECONDS - wait_start)) s; going on"
+fi
+echo $$ >"$prefix/.lock"
 export VELQUO_WINDOWS_PREFIX=$prefix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# meson runs its sanity checks through wine: in a wine folder of the prefix's own, not the user's.
+export WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cross_env=("CC=$host-gcc-posix" "CXX=$host-g++-posix" "AR=$host-gcc-ar-posix" "RANLIB=$host-gcc-ranlib-posix"
            "RC=$host-windres" "STRIP=$host-strip")
+
+# source_version DEV SOURCE: the revision of SOURCE to build: that of the installed -dev package
+# DEV, which the native build links. When Debian's archive no longer holds it (a point release or a
+# security update replaced it), the newest revision it holds, said on the way.
+source_version() {
+  local dev=$1 package=$2 wanted available newest v
+  wanted=$(dpkg-query -W -f='${Status}|${source:Version}' "$dev" 2>/dev/null | sed -n 's/^install ok installed|//p')
+  available=$(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+  if [ -z "$available" ]; then
+    say "Debian's archive, as apt knows it, holds no source of $package (see $deb_src)"
+    return 1
+  fi
+  if [ -n "$wanted" ] && grep -qxF -- "$wanted" <<<"$available"; then
+    echo "$wanted"
+    return 0
+  fi
+  newest=
+  for v in $available; do
+    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then newest=$v; fi
+  done
+  if [ -z "$wanted" ]; then
+    say "$dev is not installed here: building $package $newest, the newest revision Debian's archive holds"
+  else
+    say "$dev here is $wanted, which Debian's archive no longer holds: building $package $newest, the newest it holds"
+  fi
+  echo "$newest"
+}
 
 # fetch PACKAGE VERSION: unpacks Debian's source package (with its patches) and prints its folder.
 fetch() {
   local pkg=$1 version=$2 dir=$prefix/src/$1_$2
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq --only-source "$pkg=$version" >"$dir.fetch.log" 2>&1) ||
-      { cat "$dir.fetch.log" >&2; return 1; }
+    if ! (cd "$dir" && apt-get source -qq --only-source "$pkg=$version") >"$dir.fetch.log" 2>&1; then
+      say "could not fetch Debian's source package $pkg $version:"
+      sed 's/^/  | /' "$dir.fetch.log" >&2
+      return 1
+    fi
     touch "$dir/.unpacked"
   fi
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-built() { [ -f "$prefix/stamps/$1" ]; }
-stamp() { touch "$prefix/stamps/$1"; }
+# step WHAT LOG COMMAND...: one step of building $library, its output into LOG. A failure says
+# which library and step failed and shows the end of LOG, then ends the run.
+step() {
+  local what=$1 log=$2
+  shift 2
+  if ! "$@" >"$log" 2>&1; then
+    say "building $library failed at its $what step; the end of $log:"
+    tail -n 40 "$log" | sed 's/^/  | /' >&2
+    exit 1
+  fi
+}
 
 # cmake_lib NAME SOURCE_DIR [CMAKE OPTIONS...]: configures, builds and installs a CMake project.
 # A build folder left by an interrupted run of the same recipe is built on, not started again
-# (qtbase's build is an hour and more on two cores).
+# (qtbase's build is an hour and more on two cores); its install is always run again.
 cmake_lib() {
   local name=$1 src=$2
   shift 2
-  local recipe="$src $*"
-  if [ "$(cat "$prefix/build/$name.recipe" 2>/dev/null)" != "$recipe" ]; then
-    rm -rf "$prefix/build/$name"
-    printf '%s' "$recipe" >"$prefix/build/$name.recipe"
+  local recipe="$src $*" dir=$prefix/build/$name
+  if [ "$(cat "$dir.recipe" 2>/dev/null)" != "$recipe" ]; then
+    rm -rf "$dir"
+    printf '%s' "$recipe" >"$dir.recipe"
   fi
-  cmake -G Ninja -S "$src" -B "$prefix/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  step configure "$dir.configure.log" cmake -G Ninja -S "$src" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DVELQUO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$prefix/build/$name.configure.log"
-  cmake --build "$prefix/build/$name" -j "$jobs" >"$prefix/build/$name.build.log"
-  cmake --install "$prefix/build/$name" >"$prefix/build/$name.install.log"
-}
-
-build_library() {
-  local name=$1 version=$2 revision=$3
-  local tag=$name-$version-r$revision
-  built "$tag" && return 0
-  say "building $name $version"
-  local start=$SECONDS
-  "build_$name" "$version"
-  stamp "$tag"
-  say "built $name in $((SECONDS - start)) s"
-}
-
-build_zlib() {
-  local src
-  src=$(fetch zlib "$1")
-  # Debian's zlib tarball leaves out win32/Makefile.gcc, so zlib's own configure is used: it knows
-  # a mingw CHOST and, with --static, makes libz.a and zlib.pc and no DLL.
-  (cd "$src" && make distclean >/dev/null 2>&1 || true
-   env "${cross_env[@]}" CHOST=$host ./configure --static --prefix="$prefix" >/dev/null
-   make -j "$jobs" libz.a >/dev/null && make install >/dev/null)
-}
-
-build_libpng() {
-  local src
-  src=$(fetch libpng1.6 "$1")
-  cmake_lib libpng "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DSKIP_INSTALL_PROGRAMS=ON
-}
-
-build_libjpeg() {
-  local src
-  src=$(fetch libjpeg-turbo "$1")
-  # The v62 interface (the default), as Debian's libjpeg62-turbo; SIMD through nasm as on Linux.
-  cmake_lib libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-    -DCMAKE_ASM_NASM_COMPILER=nasm -DWITH_SIMD=ON
-}
-
-build_lcms2() {
-  local src
-  src=$(fetch lcms2 "$1")
-  # Little CMS 2.14 builds with autotools; its jpeg and tiff tools are not wanted.
-  rm -rf "$prefix/build/lcms2" && mkdir -p "$prefix/build/lcms2"
-  (cd "$prefix/build/lcms2" &&
-   env "${cross_env[@]}" "$src/configure" --host=$host --prefix="$prefix" --disable-shared \
-     --enable-static --without-jpeg --without-tiff --without-zlib >configure.log &&
-   make -j "$jobs" -C src install >build.log && make -C include install >>build.log &&
-   make install-pkgconfigDATA >>build.log)
-}
-
-build_googletest() {
-  local src
-  src=$(fetch googletest "$1")
-  cmake_lib googletest "$src" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
-}
-
-build_qtbase() {
-  local src
-  src=$(fetch qt6-base "$1")
-  # A static Qt with Core, Gui, Widgets, Test and the Windows platform plugin, using Debian's own
-  # host tools (moc, rcc, uic) through QT_HOST_PATH. Switched off, besides what a picture tool does
-  # not need (OpenGL, SQL, network, D-Bus, printing, Concurrent, XML, Vulkan, ICU, Qt's own JPEG
-  # and GIF plugins, zstd; our engine reads the pictures):
-  #  - freetype and direct2d: Qt draws text through DirectWrite and GDI on Windows;
-  #  - tabletevent: Debian's tarball leaves out src/3rdparty/wintab, which it needs;
-  #  - directwrite3: with direct2d off, Qt 6.4.2 still refers to QWindowsDirectWriteFontDatabase
-  #    without compiling it, and every Widgets program then fails to link;
-  #  - dynamicgl: it stays on with opengl off, and the Windows platform plugin's qwindowswindow.cpp
-  #    then refers to QOpenGLStaticContext, which is not compiled: the plugin fails to build.
-  # zlib and libpng are the prefix's, so Qt and the engine link one copy of each.
-  cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF \
-    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_dynamicgl=OFF \
-    -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON
-}
-
-build_libwebp() {
-  local src
-  src=$(fetch libwebp "$1")
-  cmake_lib libwebp "$src" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
-    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
-    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=ON
-}
-
-build_tiff() {
-  local src
-  src=$(fetch tiff "$1")
-  # Deflate and JPEG compression (the prefix's zlib and libjpeg), LZW and PackBits built in;
-  # the rarer codecs Debian also enables (JBIG, LZMA, zstd, LERC) are left out.
-  cmake_lib tiff "$src" -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF \
-    -Dzlib=ON -Djpeg=ON -Dold-jpeg=ON -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dlerc=OFF -Dlibdeflate=OFF \
-    -Dwebp=ON -Dpixarlog=ON -Dcxx=OFF
-}
-
-build_libde265() {
-  local src
-  src=$(fetch libde265 "$1")
-  cmake_lib libde265 "$src" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+    -DBUILD_SHARED_LIBS=OFF "$@"
+  step build "$dir.build.log" cmake --build "$dir" -j "$jobs"
+  step install "$dir.install.log" cmake --install "$dir"
 }
 
 # meson_lib NAME SOURCE_DIR [MESON OPTIONS...]: configures, builds and installs a meson project,
@@ -222,7 +182,7 @@ build_libde265() {
 meson_lib() {
   local name=$1 src=$2
   shift 2
-  local cross=$prefix/build/meson-cross.txt
+  local cross=$prefix/build/meson-cross.txt dir=$prefix/build/$name
   cat >"$cross" <<EOF
 [binaries]
 c = '$host-gcc-posix'
@@ -240,64 +200,150 @@ cpu_family = 'x86_64'
 cpu = 'x86_64'
 endian = 'little'
 EOF
-  rm -rf "$prefix/build/$name"
-  meson setup "$prefix/build/$name" "$src" --cross-file "$cross" --prefix "$prefix" --libdir lib \
-    --buildtype release --default-library static --wrap-mode nofallback "$@" \
-    >"$prefix/build/$name.configure.log"
-  ninja -C "$prefix/build/$name" -j "$jobs" install >"$prefix/build/$name.build.log"
+  rm -rf "$dir"
+  step configure "$dir.configure.log" meson setup "$dir" "$src" --cross-file "$cross" --prefix "$prefix" \
+    --libdir lib --buildtype release --default-library static --wrap-mode nofallback "$@"
+  step build "$dir.build.log" ninja -C "$dir" -j "$jobs"
+  step install "$dir.install.log" ninja -C "$dir" install
+}
+
+# build_library NAME PACKAGE VERSION REVISION DEV SOURCE_DIR: builds and installs one library unless
+# its stamp says this revision of it, by this recipe, is in the prefix. The stamp goes first and
+# comes back only once the library is wholly installed: an interrupted build is done again.
+build_library() {
+  local name=$1 package=$2 version=$3 revision=$4 dev=$5 src=$6
+  local stamp=$prefix/stamps/$name-$version-r$revision
+  [ -f "$stamp" ] && return 0
+  library="$name $version"
+  say "building $name $version"
+  local start=$SECONDS
+  rm -f "$prefix/stamps/$name-"*
+  "build_$name" "$src"
+  printf 'source %s %s, recipe %s, for %s %s; built %s\n' "$package" "$version" "$revision" "$dev" \
+    "$(dpkg-query -W -f='${source:Version}' "$dev" 2>/dev/null || echo '(not installed)')" "$(date -u +%FT%TZ)" \
+    >"$stamp.new"
+  mv "$stamp.new" "$stamp"
+  say "built $name in $((SECONDS - start)) s"
+}
+
+build_zlib() {
+  local src=$1 log=$prefix/build/zlib
+  # Debian's zlib tarball leaves out win32/Makefile.gcc, so zlib's own configure is used: it knows
+  # a mingw CHOST and, with --static, makes libz.a and zlib.pc and no DLL.
+  make -C "$src" distclean >/dev/null 2>&1 || true
+  step configure "$log.configure.log" env -C "$src" "${cross_env[@]}" CHOST=$host ./configure --static --prefix="$prefix"
+  step build "$log.build.log" make -C "$src" -j "$jobs" libz.a
+  step install "$log.install.log" make -C "$src" install
+}
+
+build_libpng() {
+  cmake_lib libpng "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DSKIP_INSTALL_PROGRAMS=ON
+}
+
+build_libjpeg() {
+  # The v62 interface (the default), as Debian's libjpeg62-turbo; SIMD through nasm as on Linux.
+  cmake_lib libjpeg "$1" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DCMAKE_ASM_NASM_COMPILER=nasm -DWITH_SIMD=ON
+}
+
+build_lcms2() {
+  local src=$1 dir=$prefix/build/lcms2
+  # Little CMS 2.14 builds with autotools; its jpeg and tiff tools are not wanted.
+  rm -rf "$dir" && mkdir -p "$dir"
+  step configure "$dir.configure.log" env -C "$dir" "${cross_env[@]}" "$src/configure" --host=$host \
+    --prefix="$prefix" --disable-shared --enable-static --without-jpeg --without-tiff --without-zlib
+  step build "$dir.build.log" make -C "$dir/src" -j "$jobs" install
+  step install "$dir.install.log" make -C "$dir/include" install
+  step install "$dir.install-pc.log" make -C "$dir" install-pkgconfigDATA
+}
+
+build_googletest() {
+  cmake_lib googletest "$1" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+build_qtbase() {
+  # A static Qt with Core, Gui, Widgets, Test and the Windows platform plugin, using Debian's own
+  # host tools (moc, rcc, uic) through QT_HOST_PATH. Switched off, besides what a picture tool does
+  # not need (OpenGL, SQL, network, D-Bus, printing, Concurrent, XML, Vulkan, ICU, Qt's own JPEG
+  # and GIF plugins, zstd; our engine reads the pictures):
+  #  - freetype and direct2d: Qt draws text through DirectWrite and GDI on Windows;
+  #  - tabletevent: Debian's tarball leaves out src/3rdparty/wintab, which it needs;
+  #  - directwrite3: with direct2d off, Qt 6.4.2 still refers to QWindowsDirectWriteFontDatabase
+  #    without compiling it, and every Widgets program then fails to link;
+  #  - dynamicgl: it stays on with opengl off, and the Windows platform plugin's qwindowswindow.cpp
+  #    then refers to QOpenGLStaticContext, which is not compiled: the plugin fails to build.
+  # zlib and libpng are the prefix's, so Qt and the engine link one copy of each.
+  cmake_lib qtbase "$1" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF \
+    -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_dynamicgl=OFF \
+    -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON
+}
+
+build_libwebp() {
+  cmake_lib libwebp "$1" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=ON
+}
+
+build_tiff() {
+  # Deflate and JPEG compression (the prefix's zlib and libjpeg), LZW and PackBits built in;
+  # the rarer codecs Debian also enables (JBIG, LZMA, zstd, LERC) are left out.
+  cmake_lib tiff "$1" -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF \
+    -Dzlib=ON -Djpeg=ON -Dold-jpeg=ON -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dlerc=OFF -Dlibdeflate=OFF \
+    -Dwebp=ON -Dpixarlog=ON -Dcxx=OFF
+}
+
+build_libde265() {
+  cmake_lib libde265 "$1" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
 }
 
 build_dav1d() {
-  local src
-  src=$(fetch dav1d "$1")
-  meson_lib dav1d "$src" -Denable_tools=false -Denable_tests=false
+  meson_lib dav1d "$1" -Denable_tools=false -Denable_tests=false
 }
 
 build_libheif() {
-  local src
-  src=$(fetch libheif "$1")
   # Decoding only: HEVC through libde265, AV1 through dav1d; no encoders, no plugin loading.
-  cmake_lib libheif "$src" -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF \
+  cmake_lib libheif "$1" -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF \
     -DWITH_AOM_ENCODER=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF \
     -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF
 }
 
 build_freetype() {
-  local src
-  src=$(fetch freetype "$1")
   # For text marks: the prefix's zlib and libpng (PNG colour glyphs); no bzip2, Brotli or HarfBuzz
   # (the auto-hinter's use of it), so nothing outside the prefix is looked for. Installs freetype2.pc.
-  cmake_lib freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype "$1" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON
 }
 
 build_harfbuzz() {
-  local src
-  src=$(fetch harfbuzz "$1")
   # Shaping for text marks over the prefix's FreeType; no GLib, ICU, cairo, graphite or fontconfig
   # (its own Unicode tables serve). Installs harfbuzz.pc.
-  meson_lib harfbuzz "$src" -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled \
+  meson_lib harfbuzz "$1" -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled \
     -Dchafa=disabled -Dicu=disabled -Dgraphite2=disabled -Dtests=disabled -Dintrospection=disabled \
     -Ddocs=disabled -Dbenchmark=disabled
 }
 
-# The prefix's libraries: name, Debian version, recipe revision, Debian source package (whose
-# copyright file goes with the programs). Both modes build from this one list; --no-qt leaves
-# qtbase out.
+# The prefix's libraries: name, the -dev package the native build links (whose source revision is
+# built), recipe revision, Debian source package (whose copyright file goes with the programs).
+# Both modes build from this one list; --no-qt leaves qtbase out.
 libraries=(
-  "zlib 1:1.2.13.dfsg-1 1 zlib"
-  "libpng 1.6.39-2+deb12u5 1 libpng1.6"
-  "libjpeg 1:2.1.5-2 1 libjpeg-turbo"
-  "lcms2 2.14-2+deb12u1 1 lcms2"
-  "googletest 1.12.1-0.2 1 googletest"
-  "qtbase 6.4.2+dfsg-10 1 qt6-base"
-  "libwebp 1.2.4-0.2+deb12u1 1 libwebp"
-  "tiff 4.5.0-6+deb12u4 1 tiff"
-  "libde265 1.0.11-1+deb12u2 1 libde265"
-  "dav1d 1.0.0-2+deb12u1 1 dav1d"
-  "libheif 1.15.1-1+deb12u1 1 libheif"
-  "freetype 2.12.1+dfsg-5+deb12u4 1 freetype"
-  "harfbuzz 6.0.0+dfsg-3 1 harfbuzz"
+  "zlib zlib1g-dev 1 zlib"
+  "libpng libpng-dev 1 libpng1.6"
+  "libjpeg libjpeg62-turbo-dev 1 libjpeg-turbo"
+  "lcms2 liblcms2-dev 1 lcms2"
+  "googletest libgtest-dev 1 googletest"
+  "qtbase qt6-base-dev 1 qt6-base"
+  "libwebp libwebp-dev 1 libwebp"
+  "tiff libtiff-dev 1 tiff"
+  "libde265 libde265-dev 1 libde265"
+  "dav1d libdav1d-dev 1 dav1d"
+  "libheif libheif-dev 1 libheif"
+  "freetype libfreetype-dev 1 freetype"
+  "harfbuzz libharfbuzz-dev 1 harfbuzz"
 )
 prefix_start=$SECONDS
 # The terms of what the programs carry inside them (every library is linked statically): Debian's
@@ -305,15 +351,27 @@ prefix_start=$SECONDS
 # out: only the tests link it.
 mkdir -p "$prefix/share/licenses"
 for entry in "${libraries[@]}"; do
-  read -r name version revision package <<<"$entry"
+  read -r name dev revision package <<<"$entry"
   [ $with_qt -eq 0 ] && [ "$name" = qtbase ] && continue
-  build_library "$name" "$version" "$revision"
+  version=$(source_version "$dev" "$package")
+  # Package lists older than the archive may name a revision it has since replaced: fresh ones say
+  # what it holds now.
+  if ! src=$(fetch "$package" "$version") && [ $apt_updated -eq 0 ]; then
+    say "updating the package lists and trying again"
+    "${apt_get[@]}" update -qq
+    apt_updated=1
+    version=$(source_version "$dev" "$package")
+    src=$(fetch "$package" "$version")
+  fi
+  [ -n "$src" ] || { say "no source of $package $version"; exit 1; }
+  build_library "$name" "$package" "$version" "$revision" "$dev" "$src"
   [ "$name" = googletest ] && continue
-  src=$(fetch "$package" "$version")
   cp "$src/debian/copyright" "$prefix/share/licenses/$package.txt"
 done
 cp /usr/share/doc/mingw-w64-common/copyright "$prefix/share/licenses/mingw-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/share/licenses/gcc-runtime.txt"
+flock -u "$prefix_lock"
+exec {prefix_lock}>&-
 say "prefix $prefix ready ($((SECONDS - prefix_start)) s)"
 [ $prefix_only -eq 1 ] && exit 0
 
@@ -350,17 +408,26 @@ tests_failed=0
 # server, on process starts and on syncs), but in one run of several a velquo.exe the tests start
 # did not run at all; until that is understood, CI keeps the pace it has never failed at.
 test_jobs=${VELQUO_WINDOWS_TEST_JOBS:-$jobs}
-ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 900 >"$build/ctest.log" 2>&1 ||
-  tests_failed=1
-# Rarely (one test of some thousands) a test program under wine ends at once, in 0.01 s, with no
-# output at all, before any of its code can have run; the same test then passes. Failed tests get
-# one more run each, and those that pass it are named: a real failure fails both.
-rm -f "$build/ctest-rerun.log"
-if [ $tests_failed -eq 1 ] &&
-  ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 900 >"$build/ctest-rerun.log" 2>&1; then
-  say "failed once and passed when run again (the first run's output is in $build/ctest.log):"
-  sed -n '/The following tests FAILED:/,/Errors while running/p' "$build/ctest.log" | grep -E '^\s+[0-9]+ - ' >&2 || true
-  tests_failed=0
+rm -f "$build/ctest.xml" "$build/ctest-rerun.log"
+ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 900 --output-junit "$build/ctest.xml" \
+  >"$build/ctest.log" 2>&1 || tests_failed=1
+# Rarely (one test of some thousands) a test program under wine does not start: it ends at once, in
+# 0.01 s, with no output at all, before any of its code can have run; the same test then passes.
+# When every failed test is such a one, they get one more run, and are named. A test that ran and
+# failed is a failure: no second run.
+if [ $tests_failed -eq 1 ] && [ -f "$build/ctest.xml" ]; then
+  # Each failed test, "silent NAME" or "ran NAME", by its output in ctest's JUnit file.
+  failed=$(awk '/<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); failed = /status="fail"/ }
+                failed && /<system-out>/ { print (/<system-out><\/system-out>/ ? "silent " : "ran ") name; failed = 0 }' \
+           "$build/ctest.xml")
+  if [ -n "$failed" ] && ! grep -q '^ran ' <<<"$failed"; then
+    say "these test programs did not start under wine (no output at all); they get one more run:"
+    sed 's/^silent /  /' <<<"$failed" >&2
+    if ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 900 >"$build/ctest-rerun.log" 2>&1; then
+      say "they passed on their second run (the first run's output is in $build/ctest.log)"
+      tests_failed=0
+    fi
+  fi
 fi
 # The summary, and on a failure every failing test's name and output (the passed and skipped ones'
 # lines left out; the whole log stays in the build folder).
@@ -371,6 +438,7 @@ if [ $tests_failed -eq 0 ]; then
   [ ! -f "$build/ctest-rerun.log" ] || grep -E 'tests passed, ' "$build/ctest-rerun.log" >&2 || true
 else
   grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest.log" >&2
+  [ ! -f "$build/ctest-rerun.log" ] || { say "their second run:"; grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*( Passed | Skipped| Not Run)' "$build/ctest-rerun.log" >&2; }
 fi
 
 # The same commands through the Linux build (the command line alone, no window needed) and the

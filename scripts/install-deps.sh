@@ -17,6 +17,12 @@ packages=(
   libicu-dev unicode-data
   # the newer formats' own encoders and decoders, which make the tests' files and judge the results
   libheif-examples webp
+  # the PNG writer's palette quantisation (libimagequant)
+  libimagequant-dev
+  # oracles of the PNG and AVIF writers: pngquant (the same quantiser), optipng and pngcheck (the
+  # files' structure), avifdec and avifenc (libavif-bin), butteraugli_main and ssimulacra_main
+  # (libjxl-devtools, the outputs' quality)
+  pngquant optipng pngcheck libavif-bin libjxl-devtools
   # ImageMagick's convert, the oracle of --fill's cut (a stand-in convert on PATH is no oracle)
   imagemagick
   # the benchmarks' peer (vipsthumbnail)
@@ -45,7 +51,9 @@ echo "install-deps: installing ${missing[*]}" >&2
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 # Another install on the machine (an update timer, the Windows build's own) holds dpkg's lock: wait
-# for it rather than fail.
-apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1800)
+# for it rather than fail. apt-get update does not wait for another's lock on the package lists:
+# this script's and scripts/windows-build.sh's apt-get runs take turns through one more lock.
+apt_get=(flock /tmp/velquo-apt.lock "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get
+         -o DPkg::Lock::Timeout=1800)
 "${apt_get[@]}" update -qq
 "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -48,8 +48,11 @@ if [ $with_qt -eq 1 ]; then
 fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-# Another install on the machine holds dpkg's lock: wait for it rather than fail.
-apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1800)
+# Another install on the machine holds dpkg's lock: wait for it rather than fail. apt-get update does
+# not wait for another's lock on the package lists: this script's and install-deps.sh's apt-get
+# runs (two checks started at once) take turns through one more lock.
+apt_get=(flock /tmp/velquo-apt.lock "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get
+         -o DPkg::Lock::Timeout=1800)
 apt_updated=0
 # Source packages come from Debian's main archive (deb-src): the release of the machine's own
 # binaries, with its point releases (bookworm-updates) and security updates (bookworm-security),
@@ -105,46 +108,49 @@ export WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cross_env=("CC=$host-gcc-posix" "CXX=$host-g++-posix" "AR=$host-gcc-ar-posix" "RANLIB=$host-gcc-ranlib-posix"
            "RC=$host-windres" "STRIP=$host-strip")
 
-# source_version DEV SOURCE: the revision of SOURCE to build: that of the installed -dev package
-# DEV, which the native build links. When Debian's archive no longer holds it (a point release or a
-# security update replaced it), the newest revision it holds, said on the way.
-source_version() {
-  local dev=$1 package=$2 wanted available newest v
-  wanted=$(dpkg-query -W -f='${Status}|${source:Version}' "$dev" 2>/dev/null | sed -n 's/^install ok installed|//p')
-  available=$(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
-  if [ -z "$available" ]; then
-    say "Debian's archive, as apt knows it, holds no source of $package (see $deb_src)"
-    return 1
-  fi
-  if [ -n "$wanted" ] && grep -qxF -- "$wanted" <<<"$available"; then
-    echo "$wanted"
-    return 0
-  fi
-  newest=
-  for v in $available; do
-    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then newest=$v; fi
-  done
-  if [ -z "$wanted" ]; then
-    say "$dev is not installed here: building $package $newest, the newest revision Debian's archive holds"
-  else
-    say "$dev here is $wanted, which Debian's archive no longer holds: building $package $newest, the newest it holds"
-  fi
-  echo "$newest"
-}
-
-# fetch PACKAGE VERSION: unpacks Debian's source package (with its patches) and prints its folder.
+# fetch PACKAGE VERSION: unpacks Debian's source package (with its patches) and prints its folder;
+# apt-get's words on a failure are in PREFIX/src/PACKAGE_VERSION.fetch.log.
 fetch() {
   local pkg=$1 version=$2 dir=$prefix/src/$1_$2
   if [ ! -f "$dir/.unpacked" ]; then
-    rm -rf "$dir" && mkdir -p "$dir"
-    if ! (cd "$dir" && apt-get source -qq --only-source "$pkg=$version") >"$dir.fetch.log" 2>&1; then
-      say "could not fetch Debian's source package $pkg $version:"
-      sed 's/^/  | /' "$dir.fetch.log" >&2
-      return 1
-    fi
+    rm -rf "$dir" && mkdir -p "$dir" || return 1
+    (cd "$dir" && apt-get source -qq --only-source "$pkg=$version") >"$dir.fetch.log" 2>&1 || return 1
     touch "$dir/.unpacked"
   fi
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# use_source DEV PACKAGE: fetches the source of PACKAGE to build and sets version and src: the
+# revision of the installed -dev package DEV, which the native build links, so that both builds
+# run the same code. Where Debian's archive no longer holds that revision (a point release or a
+# security update replaced it), or it cannot be fetched, the newest revision that can be, said on
+# the way.
+use_source() {
+  local dev=$1 package=$2 wanted v i newest=() candidates=() failed=()
+  wanted=$(dpkg-query -W -f='${Status}|${source:Version}' "$dev" 2>/dev/null | sed -n 's/^install ok installed|//p')
+  for v in $(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -u); do
+    i=0
+    while [ $i -lt ${#newest[@]} ] && dpkg --compare-versions "${newest[$i]}" gt "$v"; do i=$((i + 1)); done
+    newest=("${newest[@]:0:$i}" "$v" "${newest[@]:$i}")
+  done
+  for v in "${newest[@]}"; do [ "$v" != "$wanted" ] || candidates=("$v"); done
+  for v in "${newest[@]}"; do [ "$v" = "$wanted" ] || candidates+=("$v"); done
+  for v in "${candidates[@]}"; do
+    if src=$(fetch "$package" "$v"); then
+      version=$v
+      [ "$v" != "$wanted" ] || return 0
+      local why="$dev here is $wanted, whose source Debian's archive no longer holds"
+      [ -n "$wanted" ] || why="$dev is not installed here"
+      [ "${candidates[0]}" != "$wanted" ] || why="$dev here is $wanted, whose source the archive lists"
+      [ ${#failed[@]} -eq 0 ] ||
+        why+="; could not be fetched: ${failed[*]} (apt-get's words: $prefix/src/${package}_VERSION.fetch.log)"
+      say "$why: building $package $v, the newest revision to be had"
+      return 0
+    fi
+    failed+=("$v")
+  done
+  say "no source of $package could be fetched (revisions the archive lists: ${newest[*]:-none})"
+  return 1
 }
 
 # step WHAT LOG COMMAND...: one step of building $library, its output into LOG. A failure says
@@ -353,17 +359,15 @@ mkdir -p "$prefix/share/licenses"
 for entry in "${libraries[@]}"; do
   read -r name dev revision package <<<"$entry"
   [ $with_qt -eq 0 ] && [ "$name" = qtbase ] && continue
-  version=$(source_version "$dev" "$package")
-  # Package lists older than the archive may name a revision it has since replaced: fresh ones say
+  # Package lists older than the archive may name revisions it has since replaced: fresh ones say
   # what it holds now.
-  if ! src=$(fetch "$package" "$version") && [ $apt_updated -eq 0 ]; then
+  if ! use_source "$dev" "$package"; then
+    [ $apt_updated -eq 0 ] || exit 1
     say "updating the package lists and trying again"
     "${apt_get[@]}" update -qq
     apt_updated=1
-    version=$(source_version "$dev" "$package")
-    src=$(fetch "$package" "$version")
+    use_source "$dev" "$package" || exit 1
   fi
-  [ -n "$src" ] || { say "no source of $package $version"; exit 1; }
   build_library "$name" "$package" "$version" "$revision" "$dev" "$src"
   [ "$name" = googletest ] && continue
   cp "$src/debian/copyright" "$prefix/share/licenses/$package.txt"

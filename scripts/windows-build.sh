@@ -311,10 +311,39 @@ build_dav1d() {
   meson_lib dav1d "$1" -Denable_tools=false -Denable_tests=false
 }
 
+build_libaom() {
+  # AV1 encoding for libheif's AVIF writer: the encoder alone (libheif decodes AV1 through dav1d),
+  # static, otherwise as Debian's build: multithreading, high bit depth and runtime CPU detection
+  # on. Its x86 assembly through nasm (Debian's uses yasm: the same instructions). No examples,
+  # tools, tests or docs; libyuv and WebM serve only those.
+  cmake_lib libaom "$1" -DCONFIG_AV1_DECODER=0 -DCONFIG_AV1_ENCODER=1 -DCONFIG_MULTITHREAD=1 \
+    -DAOM_TARGET_CPU=x86_64 -DENABLE_NASM=ON -DENABLE_EXAMPLES=0 -DENABLE_TESTS=0 -DENABLE_TESTDATA=0 \
+    -DENABLE_TOOLS=0 -DENABLE_DOCS=0 -DCONFIG_LIBYUV=0 -DCONFIG_WEBM_IO=0 -DGIT_EXECUTABLE=/nonexistent
+}
+
+build_libimagequant() {
+  local src=$1 log=$prefix/build/libimagequant
+  # Palette quantisation for the PNG writer: its own configure and Makefile, with Debian's choices,
+  # SSE and OpenMP (which also decides, by the number of threads, whether speeds 6 and 7 use a
+  # dither map); CFLAGS set, as Debian's are, so the library's own defaults (-funroll-loops …) are
+  # not added. Only the static library: its .pc file then names OpenMP's runtime for the link.
+  make -C "$src" distclean >/dev/null 2>&1 || true
+  step configure "$log.configure.log" env -C "$src" "${cross_env[@]}" CFLAGS=-O2 ./configure \
+    --prefix="$prefix" --enable-sse --with-openmp
+  step build "$log.build.log" env "${cross_env[@]}" make -C "$src" -j "$jobs" static imagequant.pc
+  step install "$log.install.log" install_libimagequant "$src"
+}
+install_libimagequant() {
+  install -m 644 "$1/libimagequant.a" "$prefix/lib/" &&
+    install -m 644 "$1/libimagequant.h" "$prefix/include/" &&
+    sed '/^Libs:/a Libs.private: -lgomp -lpthread' "$1/imagequant.pc" >"$prefix/lib/pkgconfig/imagequant.pc"
+}
+
 build_libheif() {
-  # Decoding only: HEVC through libde265, AV1 through dav1d; no encoders, no plugin loading.
+  # Decoding HEVC through libde265 and AV1 through dav1d, encoding AV1 through libaom (the AVIF
+  # writer); no other encoders, no plugin loading.
   cmake_lib libheif "$1" -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF \
-    -DWITH_AOM_ENCODER=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF \
+    -DWITH_AOM_ENCODER=ON -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF \
     -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF
 }
 
@@ -347,7 +376,9 @@ libraries=(
   "tiff libtiff-dev 1 tiff"
   "libde265 libde265-dev 1 libde265"
   "dav1d libdav1d-dev 1 dav1d"
-  "libheif libheif-dev 1 libheif"
+  "libaom libaom-dev 1 aom"
+  "libheif libheif-dev 2 libheif"
+  "libimagequant libimagequant-dev 1 libimagequant"
   "freetype libfreetype-dev 1 freetype"
   "harfbuzz libharfbuzz-dev 1 harfbuzz"
 )

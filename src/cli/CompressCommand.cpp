@@ -111,7 +111,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
             tally.Failed(source, worker.OutputPath(), FailureWords(worker.Failure()), worker.Milliseconds());
         } else {
             tally.Written(source, worker.OutputPath(), worker.Milliseconds(), worker.Damaged(),
-                          worker.Budget(), worker.KeptOriginal());
+                          worker.Budget(), worker.NeverLargerKept());
         }
     };
     CompressBatch batch(list, reports, BatchServices{mainThread, dialogs, shell, pump, clock},

@@ -135,8 +135,8 @@ std::string ResultLine(const PictureResult& result) {
     line += '"';
     if (result.State == PictureResult::Status::Failed) line += ",\"reason\":" + JsonString(result.Reason);
     if (result.Damaged) line += ",\"damaged\":true";
-    if (result.KeptOriginal && result.State == PictureResult::Status::Written)
-        line += ",\"note\":" + JsonString(KeptOriginalNote);
+    if (result.NeverLargerKept && result.State == PictureResult::Status::Written)
+        line += ",\"note\":" + JsonString(NeverLargerResultsNote);
     if (result.State != PictureResult::Status::Failed && !result.Output.empty()) {
         if (const std::optional<PixelSize> size = OutputPixelSize(result.Output))
             line +=

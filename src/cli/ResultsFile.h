@@ -35,11 +35,11 @@ struct PictureResult {
     };
     std::optional<BudgetMet> Budget{};
     bool Damaged = false;       // for Written: the source was cut short or corrupt
-    bool KeptOriginal = false;  // for Written: the source's own bytes, being smaller
+    bool NeverLargerKept = false;  // for Written: the source's own bytes, being smaller
 };
 
 // The note of a written picture that is its source's own bytes.
-inline constexpr const char* KeptOriginalNote = "kept the original: smaller";
+inline constexpr const char* NeverLargerResultsNote = "kept the original: smaller";
 
 class ResultsFile {
 public:

@@ -29,14 +29,14 @@ void RunTally::StartProgress() {
 }
 
 void RunTally::Written(const std::string& source, const std::string& output, double milliseconds,
-                       bool damaged, const std::optional<BudgetChoice>& budget, bool keptOriginal) {
+                       bool damaged, const std::optional<BudgetChoice>& budget, bool neverLargerKept) {
     ++written_;
-    if (keptOriginal) ++kept_;
+    if (neverLargerKept) ++neverLargerKept_;
     if (damaged) progress_.Warn(source, DamagedWords);
     PictureResult result{source, output, PictureResult::Status::Written, {}, milliseconds};
     result.Damaged = damaged;
     if (budget) result.Budget = PictureResult::BudgetMet{budget->Quality, budget->MadeSmaller};
-    result.KeptOriginal = keptOriginal;
+    result.NeverLargerKept = neverLargerKept;
     results_.Record(result);
     progress_.Advance();
 }
@@ -59,7 +59,8 @@ int RunTally::Finish(const StopSignals& signals) {
     if (signals.Signal() != 0) summary += std::string("stopped by ") + signals.SignalName() + "; ";
     summary += verb_ + " " + std::to_string(written_) + " of " + std::to_string(total_) + " pictures into " +
                folder_;
-    if (kept_ > 0) summary += ", " + std::to_string(kept_) + " of them kept as the original (smaller)";
+    if (neverLargerKept_ > 0)
+        summary += ", " + std::to_string(neverLargerKept_) + " of them kept as the original (smaller)";
     if (skipped_ > 0) summary += ", " + std::to_string(skipped_) + " skipped (already there)";
     progress_.Summary(summary);
     if (signals.Signal() != 0) return ExitCodeForSignal(signals.Signal());

@@ -26,10 +26,10 @@ public:
     void StartProgress();
     // damaged: the source was cut short or corrupt and written as far as it decoded, which is
     // told on standard error and in the results line; budget: how the picture's size budget was
-    // met, when it had one; keptOriginal: the source's own bytes were written, being smaller.
+    // met, when it had one; neverLargerKept: the source's own bytes were written, being smaller.
     void Written(const std::string& source, const std::string& output, double milliseconds,
                  bool damaged = false, const std::optional<BudgetChoice>& budget = std::nullopt,
-                 bool keptOriginal = false);
+                 bool neverLargerKept = false);
     void Failed(const std::string& source, const std::string& output, const std::string& reason,
                 double milliseconds = -1);
     // A failure that belongs to no picture (the output folder, the report).
@@ -47,7 +47,7 @@ private:
     int written_ = 0;
     int failed_ = 0;
     int skipped_ = 0;
-    int kept_ = 0;
+    int neverLargerKept_ = 0;
     bool stepFailed_ = false;
     Progress progress_;
 };

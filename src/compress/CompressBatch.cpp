@@ -130,9 +130,9 @@ void CompressBatch::CarryOutcomeToRepeats() {
                    outcome_.Damaged.end()) {
             outcome_.Damaged.push_back(repeatSource);
         }
-        if (std::find(outcome_.KeptOriginals.begin(), outcome_.KeptOriginals.end(), firstSource) !=
-            outcome_.KeptOriginals.end())
-            outcome_.KeptOriginals.push_back(repeatSource);
+        if (std::find(outcome_.NeverLargerKept.begin(), outcome_.NeverLargerKept.end(), firstSource) !=
+            outcome_.NeverLargerKept.end())
+            outcome_.NeverLargerKept.push_back(repeatSource);
     }
 }
 
@@ -145,7 +145,8 @@ void CompressBatch::WorkerDone(MyThread& worker) {
         outcome_.Failed.push_back(worker.Failure());
     else if (worker.Damaged())
         outcome_.Damaged.push_back(worker.Job().SourcePath);
-    if (!worker.Failed() && worker.KeptOriginal()) outcome_.KeptOriginals.push_back(worker.Job().SourcePath);
+    if (!worker.Failed() && worker.NeverLargerKept())
+        outcome_.NeverLargerKept.push_back(worker.Job().SourcePath);
     list_.DeleteLast();
     if (events_.WorkerEnded) events_.WorkerEnded(worker);
     if (DoneCount() >= TotalCount()) Finish();
@@ -183,7 +184,7 @@ void CompressBatch::SortOutcome() {
                      });
     const auto byRank = [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); };
     std::stable_sort(outcome_.Damaged.begin(), outcome_.Damaged.end(), byRank);
-    std::stable_sort(outcome_.KeptOriginals.begin(), outcome_.KeptOriginals.end(), byRank);
+    std::stable_sort(outcome_.NeverLargerKept.begin(), outcome_.NeverLargerKept.end(), byRank);
 }
 
 void WaitForBatch(const CompressBatch& batch, QueuedMainThread& mainThread) {

@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
-#include "compress/KeptOriginal.h"
+#include "compress/NeverLarger.h"
 #include "compress/ScalePipeline.h"
 #include "exif/CarriedMetadata.h"
 #include "files/FileDates.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/io/ByteSource.h"
 #include "imaging/formats/JpegWriter.h"
-#include "imaging/geometry/Orientation.h"
 #include "imaging/formats/WebpWriter.h"
+#include "imaging/geometry/Orientation.h"
+#include "imaging/io/ByteSource.h"
 
 namespace velquo {
 
@@ -125,7 +125,7 @@ PictureWritten CompressImageAs(const std::string& sourcePath, const std::string&
     PictureWritten written{encoded.Budget, false};
     if (output.NeverLarger && output.Format == OutputFormat::Jpeg && !upright && !decoded.Damaged) {
         if (std::optional<std::vector<uint8_t>> original =
-                SmallerOriginal(sourcePath, encoded.Bytes, output.Strip, profiles)) {
+                NeverLargerSource(sourcePath, encoded.Bytes, output.Strip, profiles)) {
             encoded.Bytes = std::move(*original);
             written = {std::nullopt, true};
         }

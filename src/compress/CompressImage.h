@@ -41,7 +41,7 @@ BudgetChoice CompressImageToBudget(const std::string& sourcePath, const std::str
 // How a picture written by CompressImageAs came out.
 struct PictureWritten {
     std::optional<BudgetChoice> Budget;  // how its budget was met, when it had one and was encoded
-    bool KeptOriginal = false;           // its source's own bytes were written, being smaller
+    bool NeverLargerKept = false;        // its source's own bytes were written, being smaller
 };
 
 // CompressImage with every size mode and every choice of output, held to budget when budget.On():

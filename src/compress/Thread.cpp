@@ -115,7 +115,7 @@ void MyThread::Execute() {
                             SizeRequest{job_.SizeMode, job_.SizeValue, job_.SizeHeight}, job_.Output,
                             job_.Budget, profiles, &notes);
         budget_ = written.Budget;
-        keptOriginal_ = written.KeptOriginal;
+        neverLargerKept_ = written.NeverLargerKept;
         damaged_ = notes.Damaged;
         return;
     }

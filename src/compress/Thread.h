@@ -51,7 +51,7 @@ public:
     // How its size budget was met, when the job had one and the picture was written.
     const std::optional<BudgetChoice>& Budget() const { return budget_; }
     // The picture's output is its source's own bytes, which were fewer than the output's would be.
-    bool KeptOriginal() const { return keptOriginal_; }
+    bool NeverLargerKept() const { return neverLargerKept_; }
     // How long the picture's own work took (after its turn came), in milliseconds.
     double Milliseconds() const { return milliseconds_; }
 
@@ -79,7 +79,7 @@ private:
     PictureFailure failure_;
     bool damaged_ = false;
     std::optional<BudgetChoice> budget_;
-    bool keptOriginal_ = false;
+    bool neverLargerKept_ = false;
     double milliseconds_ = 0;
 };
 

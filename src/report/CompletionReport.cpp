@@ -72,10 +72,10 @@ std::vector<std::string> OutcomeLines(const JobOutcome& outcome) {
         for (const std::string& path : outcome.Damaged)
             lines.push_back(PathInReport(path) + "　" + std::string(DamagedNote) + "<br/>");
     }
-    if (!outcome.KeptOriginals.empty()) {
+    if (!outcome.NeverLargerKept.empty()) {
         lines.push_back("<br/>");
-        for (const std::string& path : outcome.KeptOriginals)
-            lines.push_back(PathInReport(path) + "　" + std::string(KeptOriginalReportNote) + "<br/>");
+        for (const std::string& path : outcome.NeverLargerKept)
+            lines.push_back(PathInReport(path) + "　" + std::string(NeverLargerReportNote) + "<br/>");
     }
     return lines;
 }
@@ -106,7 +106,7 @@ void WriteCompletionReport(ImageList& list, std::string_view pathText, int32_t c
     }
     services.pump.Pause(20);
     for (std::string& line : ResultLines(reportFile, static_cast<int>(outcome.Failed.size()),
-                                         static_cast<int>(outcome.KeptOriginals.size())))
+                                         static_cast<int>(outcome.NeverLargerKept.size())))
         list.Append(std::move(line));
 }
 

@@ -24,13 +24,13 @@ struct JobOutcome {
     std::vector<PictureFailure> Failed;
     std::vector<std::string> Damaged;  // source paths, written all the same
     // Source paths whose own bytes were written, the output being larger (never larger).
-    std::vector<std::string> KeptOriginals{};
+    std::vector<std::string> NeverLargerKept{};
 };
 
 // How the report names a damaged source.
 inline constexpr std::string_view DamagedNote = "图片已损坏，已尽量处理";
 // How it names a source kept in place of a larger output.
-inline constexpr std::string_view KeptOriginalReportNote = "保留原图：原图更小";
+inline constexpr std::string_view NeverLargerReportNote = "保留原图：原图更小";
 
 // The reason for a failed picture in plain Chinese words, without the status name.
 std::string_view ChineseReason(Status status);

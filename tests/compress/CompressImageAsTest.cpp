@@ -52,7 +52,7 @@ TEST_F(CompressImageAsTest, WithEveryChoiceOffItWritesThePlainPathsBytes) {
         for (const OutputSettings& output : {OutputSettings{}, datesOnly}) {
             const PictureWritten written =
                 CompressImageAs(source, Path("new.jpg"), 85, {SizeByPercent, 50}, output, SizeBudget{});
-            EXPECT_FALSE(written.KeptOriginal);
+            EXPECT_FALSE(written.NeverLargerKept);
             EXPECT_FALSE(written.Budget);
             EXPECT_EQ(test::ReadBytes(Path("new.jpg")), test::ReadBytes(Path("plain.jpg")));
         }
@@ -116,24 +116,24 @@ TEST_F(CompressImageAsTest, ASmallerJpegOfTheSameSizeIsKept) {
     neverLarger.NeverLarger = true;
 
     PictureWritten written = CompressImageAs(web, Path("a.jpg"), 90, {SizeByPercent, 100}, neverLarger, {});
-    EXPECT_TRUE(written.KeptOriginal);
+    EXPECT_TRUE(written.NeverLargerKept);
     EXPECT_EQ(test::ReadBytes(Path("a.jpg")), test::ReadBytes(web));
 
     // Smaller output, another size, another format: written as usual.
     written = CompressImageAs(fine, Path("b.jpg"), 90, {SizeByPercent, 100}, neverLarger, {});
-    EXPECT_FALSE(written.KeptOriginal);
+    EXPECT_FALSE(written.NeverLargerKept);
     written = CompressImageAs(web, Path("c.jpg"), 90, {SizeByPercent, 99}, neverLarger, {});
-    EXPECT_FALSE(written.KeptOriginal);
+    EXPECT_FALSE(written.NeverLargerKept);
     neverLarger.Format = OutputFormat::Webp;
     written = CompressImageAs(web, Path("d.webp"), 100, {SizeByPercent, 100}, neverLarger, {});
-    EXPECT_FALSE(written.KeptOriginal);
+    EXPECT_FALSE(written.NeverLargerKept);
 
     // Under a budget the source is kept when it fits as well.
     neverLarger.Format = OutputFormat::Jpeg;
     SizeBudget budget;
     budget.MaxBytes = 1024 * 1024;
     written = CompressImageAs(web, Path("e.jpg"), 90, {SizeByPercent, 100}, neverLarger, budget);
-    EXPECT_TRUE(written.KeptOriginal);
+    EXPECT_TRUE(written.NeverLargerKept);
     EXPECT_EQ(test::ReadBytes(Path("e.jpg")), test::ReadBytes(web));
 }
 
@@ -147,7 +147,8 @@ TEST_F(CompressImageAsTest, KeptDatesAreTheSourcesAfterTheOutputIsInPlace) {
     CompressImageAs(source, Path("out.jpg"), 90, {SizeByPercent, 50}, output, {});
     EXPECT_EQ(fs::last_write_time(Path("out.jpg")), fs::last_write_time(source));
     output.NeverLarger = true;  // a kept source alike
-    ASSERT_TRUE(CompressImageAs(source, Path("kept.jpg"), 95, {SizeByPercent, 100}, output, {}).KeptOriginal);
+    ASSERT_TRUE(
+        CompressImageAs(source, Path("kept.jpg"), 95, {SizeByPercent, 100}, output, {}).NeverLargerKept);
     EXPECT_EQ(fs::last_write_time(Path("kept.jpg")), fs::last_write_time(source));
     output.KeepDates = false;
     CompressImageAs(source, Path("new.jpg"), 90, {SizeByPercent, 50}, output, {});

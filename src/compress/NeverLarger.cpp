@@ -1,4 +1,4 @@
-#include "compress/KeptOriginal.h"
+#include "compress/NeverLarger.h"
 
 #include <filesystem>
 
@@ -6,15 +6,15 @@
 #include "exif/StripJpegMetadata.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
-#include "imaging/io/ByteSource.h"
 #include "imaging/formats/ImageFormat.h"
 #include "imaging/formats/JpegFrame.h"
+#include "imaging/io/ByteSource.h"
 
 namespace velquo {
 
-std::optional<std::vector<uint8_t>> SmallerOriginal(const std::string& sourcePath,
-                                                    std::span<const uint8_t> output, StripMetadata strip,
-                                                    ProfileHandling profiles) {
+std::optional<std::vector<uint8_t>> NeverLargerSource(const std::string& sourcePath,
+                                                      std::span<const uint8_t> output, StripMetadata strip,
+                                                      ProfileHandling profiles) {
     try {
         const std::filesystem::path path = PathFromUtf8(sourcePath);
         const FileByteSource source(path);

@@ -19,8 +19,8 @@ namespace velquo {
 // render (so its pixels are the ones output was made from). Nothing otherwise, and for a source
 // that cannot be read. The caller sees to the rest: the same orientation, a source read without
 // damage, an output of the same format.
-std::optional<std::vector<uint8_t>> SmallerOriginal(const std::string& sourcePath,
-                                                    std::span<const uint8_t> output, StripMetadata strip,
-                                                    ProfileHandling profiles);
+std::optional<std::vector<uint8_t>> NeverLargerSource(const std::string& sourcePath,
+                                                      std::span<const uint8_t> output, StripMetadata strip,
+                                                      ProfileHandling profiles);
 
 }  // namespace velquo

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                      "FILE...\n");
         return 2;
     }
-    const uint8_t mode = pixels ? 2 : 1;
+    const Sizing mode = pixels ? Sizing::LongerSide : Sizing::Percent;
     const int32_t value = std::stoi(pixels ? options["--pixels"] : options["--percent"]);
     const int quality = options.count("--quality") ? std::stoi(options["--quality"]) : 90;
     const SizeBudget budget{*budgetBytes, DefaultMinQuality};

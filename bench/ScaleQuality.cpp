@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: velquo-scale-quality (--percent N | --pixels N) FILE...\n");
         return 2;
     }
-    const uint8_t mode = std::strcmp(argv[1], "--percent") == 0 ? 1 : 2;
+    const Sizing mode = std::strcmp(argv[1], "--percent") == 0 ? Sizing::Percent : Sizing::LongerSide;
     const int32_t value = std::stoi(argv[2]);
     std::printf(
         "file\tsource\ttarget\teighths\tpsnr_fast_vs_exact\tpsnr_q90_vs_exact\t"

@@ -66,8 +66,8 @@ void ThroughPicture(const std::vector<uint8_t>& picture, std::span<const uint8_t
                 "rendering into sRGB carries no profile");
         try {
             velquo::DecodeImageInColour(picture, plan);
-            const std::vector<uint8_t> output =
-                velquo::CompressPicture(picture, 90, 1, 100, velquo::ScalingPath::ShrinkOnLoad, handling);
+            const std::vector<uint8_t> output = velquo::CompressPicture(
+                picture, 90, velquo::Sizing::Percent, 100, velquo::ScalingPath::ShrinkOnLoad, handling);
             Require(velquo::ReadEmbeddedProfile(output).Bytes == plan.CarriedProfile,
                     "the output carries exactly the planned profile");
         } catch (const velquo::ImagingError&) {

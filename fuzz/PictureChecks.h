@@ -128,7 +128,7 @@ inline void DecodeAnything(std::span<const uint8_t> bytes) {
 // The first three bytes choose the settings, the rest is the picture: a small target (a few per
 // cent, or a longer side of at most 64 pixels), either scaling path, any quality a user can type.
 struct ScaleRequest {
-    uint8_t SizeMode = 1;
+    Sizing SizeMode = Sizing::Percent;
     int32_t SizeValue = 1;
     int32_t Quality = 90;
     ScalingPath Path = ScalingPath::ShrinkOnLoad;
@@ -137,8 +137,8 @@ struct ScaleRequest {
 
 inline ScaleRequest ReadScaleRequest(std::span<const uint8_t> settings) {
     ScaleRequest request;
-    request.SizeMode = (settings[0] & 1) ? 2 : 1;
-    request.SizeValue = request.SizeMode == 1 ? 1 + settings[1] % 25 : 1 + settings[1] % 64;
+    request.SizeMode = (settings[0] & 1) ? Sizing::LongerSide : Sizing::Percent;
+    request.SizeValue = request.SizeMode == Sizing::Percent ? 1 + settings[1] % 25 : 1 + settings[1] % 64;
     request.Quality = static_cast<int8_t>(settings[2]);
     request.Path = (settings[0] & 2) ? ScalingPath::Exact : ScalingPath::ShrinkOnLoad;
     request.Encode = (settings[0] & 4) == 0;

@@ -13,14 +13,14 @@
 #include <iterator>
 
 #include "app/Look.h"
-#include "compress/TargetGeometry.h"
+#include "compress/Sizing.h"
 
 namespace velquo {
 
 namespace {
 
-// The size box's items, in the order of the size modes they choose (0: the tab's own size).
-constexpr uint8_t SizeModeOfItem[] = {0, SizeByWidth, SizeByHeight, SizeToFit, SizeToFill};
+// The size box's items, in the order of the size modes they choose (None: the tab's own size).
+constexpr Sizing SizeModeOfItem[] = {Sizing::None, Sizing::Width, Sizing::Height, Sizing::Fit, Sizing::Fill};
 constexpr int DefaultBoxWidth = 1920, DefaultBoxHeight = 1080;
 
 template <typename T>
@@ -32,7 +32,7 @@ T* Named(T* widget, const char* name, const char* tip = nullptr) {
 
 QSpinBox* SideBox(const char* name) {
     auto* box = Named(new QSpinBox, name);
-    box->setRange(1, 65500);
+    box->setRange(1, MaxBoxSide);
     box->setSuffix(" 像素");
     box->setFixedWidth(92);
     return box;
@@ -138,9 +138,9 @@ void CompressMoreDialog::SetChoices(const MoreCompressChoices& choices) {
 MoreCompressChoices CompressMoreDialog::Choices() const {
     MoreCompressChoices choices;
     choices.SizeMode = SizeModeOfItem[std::max(sizeMode_->currentIndex(), 0)];
-    if (choices.SizeMode != 0) {
-        if (choices.SizeMode != SizeByHeight) choices.BoxWidth = boxWidth_->value();
-        if (choices.SizeMode != SizeByWidth) choices.BoxHeight = boxHeight_->value();
+    if (choices.SizeMode != Sizing::None) {
+        if (choices.SizeMode != Sizing::Height) choices.BoxWidth = boxWidth_->value();
+        if (choices.SizeMode != Sizing::Width) choices.BoxHeight = boxHeight_->value();
     }
     OutputSettings& output = choices.Output;
     output.NoEnlarge = noEnlarge_->isChecked();
@@ -156,9 +156,9 @@ MoreCompressChoices CompressMoreDialog::Choices() const {
 }
 
 void CompressMoreDialog::UpdateEnabled() {
-    const uint8_t mode = SizeModeOfItem[std::max(sizeMode_->currentIndex(), 0)];
-    boxWidth_->setEnabled(mode != 0 && mode != SizeByHeight);
-    boxHeight_->setEnabled(mode != 0 && mode != SizeByWidth);
+    const Sizing mode = SizeModeOfItem[std::max(sizeMode_->currentIndex(), 0)];
+    boxWidth_->setEnabled(mode != Sizing::None && mode != Sizing::Height);
+    boxHeight_->setEnabled(mode != Sizing::None && mode != Sizing::Width);
     const bool jpeg = format_->currentIndex() != 1;
     for (QCheckBox* box : {progressive_, optimize_, neverLarger_}) box->setEnabled(jpeg);
 }

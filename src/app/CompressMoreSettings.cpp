@@ -3,18 +3,16 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "compress/TargetGeometry.h"
+#include "compress/Sizing.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr int MaxSide = 65500;
-
 int Side(QSettings& settings, const char* key) {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
-    return ok && value >= 1 && value <= MaxSide ? value : 0;
+    return ok && value >= 1 && value <= MaxBoxSide ? value : 0;
 }
 
 template <typename Enum>
@@ -37,9 +35,10 @@ MoreCompressChoices LoadMoreChoices(QSettings& settings) {
     choices.BoxWidth = Side(settings, "boxWidth");
     choices.BoxHeight = Side(settings, "boxHeight");
     const bool widthSet = choices.BoxWidth > 0, heightSet = choices.BoxHeight > 0;
-    if ((mode == SizeByWidth && widthSet) || (mode == SizeByHeight && heightSet) ||
-        ((mode == SizeToFit || mode == SizeToFill) && widthSet && heightSet))
-        choices.SizeMode = static_cast<uint8_t>(mode);
+    const auto is = [mode](Sizing sizing) { return mode == static_cast<int>(sizing); };
+    if ((is(Sizing::Width) && widthSet) || (is(Sizing::Height) && heightSet) ||
+        ((is(Sizing::Fit) || is(Sizing::Fill)) && widthSet && heightSet))
+        choices.SizeMode = static_cast<Sizing>(mode);
     OutputSettings& output = choices.Output;
     output.NoEnlarge = settings.value("noEnlarge", false).toBool();
     output.NeverLarger = settings.value("neverLarger", false).toBool();
@@ -54,7 +53,7 @@ MoreCompressChoices LoadMoreChoices(QSettings& settings) {
 
 void SaveMoreChoices(QSettings& settings, const MoreCompressChoices& choices) {
     settings.beginGroup("compress");
-    settings.setValue("sizeMode", choices.SizeMode);
+    settings.setValue("sizeMode", static_cast<int>(choices.SizeMode));
     settings.setValue("boxWidth", choices.BoxWidth);
     settings.setValue("boxHeight", choices.BoxHeight);
     const OutputSettings& output = choices.Output;
@@ -72,10 +71,10 @@ void SaveMoreChoices(QSettings& settings, const MoreCompressChoices& choices) {
 QString MoreChoicesSummary(const MoreCompressChoices& choices) {
     QStringList on;
     switch (choices.SizeMode) {
-        case SizeByWidth: on << QString("宽 %1 像素").arg(choices.BoxWidth); break;
-        case SizeByHeight: on << QString("高 %1 像素").arg(choices.BoxHeight); break;
-        case SizeToFit: on << "放入 " + Box(choices); break;
-        case SizeToFill: on << "填满 " + Box(choices) + "（裁切）"; break;
+        case Sizing::Width: on << QString("宽 %1 像素").arg(choices.BoxWidth); break;
+        case Sizing::Height: on << QString("高 %1 像素").arg(choices.BoxHeight); break;
+        case Sizing::Fit: on << "放入 " + Box(choices); break;
+        case Sizing::Fill: on << "填满 " + Box(choices) + "（裁切）"; break;
         default: break;
     }
     const OutputSettings& output = choices.Output;

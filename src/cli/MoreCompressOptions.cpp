@@ -2,15 +2,12 @@
 
 #include <optional>
 
-#include "compress/TargetGeometry.h"
+#include "compress/Sizing.h"
 #include "text/Numbers.h"
 
 namespace velquo {
 
 namespace {
-
-// JPEG's largest side; WebP's is smaller and is told per picture.
-constexpr int MaxBoxSide = 65500;
 
 struct Box {
     int32_t Width = 0, Height = 0;
@@ -77,13 +74,14 @@ MoreCompressChoices ReadMoreCompressOptions(const ParsedArguments& parsed) {
     CheckOneSizeOption(parsed);
     MoreCompressChoices more;
     if (parsed.Get("--width")) {
-        more.SizeMode = SizeByWidth;
+        more.SizeMode = Sizing::Width;
         more.BoxWidth = parsed.IntegerIn("--width", 0, 1, MaxBoxSide);
     } else if (parsed.Get("--height")) {
-        more.SizeMode = SizeByHeight;
+        more.SizeMode = Sizing::Height;
         more.BoxHeight = parsed.IntegerIn("--height", 0, 1, MaxBoxSide);
     } else {
-        for (const auto& [option, mode] : {std::pair{"--fit", SizeToFit}, std::pair{"--fill", SizeToFill}}) {
+        for (const auto& [option, mode] :
+             {std::pair{"--fit", Sizing::Fit}, std::pair{"--fill", Sizing::Fill}}) {
             if (const std::optional<std::string> box = parsed.Get(option)) {
                 const Box read = ReadBox(option, *box);
                 more.SizeMode = mode;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "compress/TargetGeometry.h"
 #include "files/Paths.h"
 #include "text/Numbers.h"
 
@@ -21,16 +20,17 @@ BatchSettings ReadBatchSettings(const CompressControls& controls) {
     // The workers write into the folder that was checked and created, the trimmed one.
     settings.OutputDir = WithTrailingSeparator(settings.OutputFolder);
     settings.JpegQuality = NumberOrDefault(TrimBlanks(controls.QualityText), 90);
-    settings.SizeMode = static_cast<uint8_t>(controls.SizeUnitIndex + 1);
+    // ComboBox2's items stand in the order of FitSize's modes.
+    settings.SizeMode = static_cast<Sizing>(static_cast<uint8_t>(controls.SizeUnitIndex + 1));
     settings.SizeValue = NumberOrDefault(TrimBlanks(controls.SizeText), 50);
     if (controls.SizeLimitOn) {
         const int32_t kilobytes = NumberOrDefault(TrimBlanks(controls.SizeLimitText), DefaultSizeLimitKb);
         settings.Budget.MaxBytes = static_cast<uint64_t>(std::max(kilobytes, 0)) * 1024;
     }
     const MoreCompressChoices& more = controls.More;
-    if (more.SizeMode >= SizeByWidth && more.SizeMode <= SizeToFill) {
+    if (IsBoxSizing(more.SizeMode)) {
         settings.SizeMode = more.SizeMode;
-        settings.SizeValue = more.SizeMode == SizeByHeight ? more.BoxHeight : more.BoxWidth;
+        settings.SizeValue = more.SizeMode == Sizing::Height ? more.BoxHeight : more.BoxWidth;
         settings.SizeHeight = more.BoxHeight;
     }
     settings.Output = more.Output;

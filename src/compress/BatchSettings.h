@@ -8,6 +8,7 @@
 
 #include "compress/OutputSettings.h"
 #include "compress/SizeBudget.h"
+#include "compress/Sizing.h"
 
 namespace velquo {
 
@@ -17,13 +18,13 @@ inline constexpr int32_t DefaultSizeLimitKb = 200;
 // The choices beyond the compress tab's controls (the window's "更多设置" dialog, the command
 // line's options for them): a size that overrides the tab's, and the output's settings.
 struct MoreCompressChoices {
-    uint8_t SizeMode = 0;   // 0: the tab's size; else SizeByWidth, SizeByHeight, SizeToFit or SizeToFill
-    int32_t BoxWidth = 0;   // pixels: the width (SizeByWidth, the boxes)
-    int32_t BoxHeight = 0;  // pixels: the height (SizeByHeight, the boxes)
+    Sizing SizeMode = Sizing::None;  // None: the tab's size; else a box sizing (IsBoxSizing)
+    int32_t BoxWidth = 0;            // pixels: the width (Sizing::Width, the boxes)
+    int32_t BoxHeight = 0;           // pixels: the height (Sizing::Height, the boxes)
     OutputSettings Output{};
 
     bool operator==(const MoreCompressChoices&) const = default;
-    bool AnyOn() const { return SizeMode != 0 || Output.AnyOn(); }
+    bool AnyOn() const { return SizeMode != Sizing::None || Output.AnyOn(); }
 };
 
 struct CompressControls {
@@ -40,11 +41,11 @@ struct BatchSettings {
     std::string OutputFolder;  // the folder text without the blanks around it: the report's $path$
     std::string OutputDir;     // OutputFolder with a trailing separator, handed to every worker
     int32_t JpegQuality = 90;
-    uint8_t SizeMode = 1;  // 1 percent, 2 pixels of the longer side; 3 to 6 from OutputSettings' choices
+    Sizing SizeMode = Sizing::Percent;  // the tab's Percent or LongerSide, or a box sizing from More
     int32_t SizeValue = 50;
     bool RenderToSrgb = false;  // the command line's --srgb; the window keeps profiles
     SizeBudget Budget{};        // off unless a size limit is set
-    int32_t SizeHeight = 0;     // the box's height, for size modes 5 (fit) and 6 (fill)
+    int32_t SizeHeight = 0;     // the box's height, for Sizing::Fit and Sizing::Fill
     OutputSettings Output{};    // all off unless chosen
 };
 

@@ -82,14 +82,14 @@ EmptyTargetError::EmptyTargetError(int32_t width, int32_t height)
                          " has no pixels; nothing written") {}
 
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles, DecodeNotes* notes) {
+                   Sizing sizeMode, int32_t sizeValue, ProfileHandling profiles, DecodeNotes* notes) {
     const FileByteSource source(PathFromUtf8(sourcePath));
     WriteFileAtomically(PathFromUtf8(outputPath), CompressPicture(source, quality, sizeMode, sizeValue,
                                                                   DefaultScalingPath(), profiles, notes));
 }
 
 BudgetChoice CompressImageToBudget(const std::string& sourcePath, const std::string& outputPath,
-                                   int32_t quality, uint8_t sizeMode, int32_t sizeValue,
+                                   int32_t quality, Sizing sizeMode, int32_t sizeValue,
                                    const SizeBudget& budget, ProfileHandling profiles, DecodeNotes* notes) {
     if (!budget.On()) throw std::logic_error("CompressImageToBudget needs a budget");
     return *CompressImageAs(sourcePath, outputPath, quality, SizeRequest{sizeMode, sizeValue},

@@ -26,14 +26,14 @@ public:
 // Any failure throws (ImagingError, FloatingPointError, EmptyTargetError, FileError) and leaves
 // outputPath as it was. A damaged source that still decoded is written and told through notes.
 void CompressImage(const std::string& sourcePath, const std::string& outputPath, int32_t quality,
-                   uint8_t sizeMode, int32_t sizeValue, ProfileHandling profiles = ProfileHandling::Carry,
+                   Sizing sizeMode, int32_t sizeValue, ProfileHandling profiles = ProfileHandling::Carry,
                    DecodeNotes* notes = nullptr);
 
 // CompressImage held to budget (budget.On()), with the source's metadata carried in as CopyExif
 // carries it and counted toward the budget; the output is written once, complete. Throws what
 // CompressImage throws, and BudgetUnreachableError.
 BudgetChoice CompressImageToBudget(const std::string& sourcePath, const std::string& outputPath,
-                                   int32_t quality, uint8_t sizeMode, int32_t sizeValue,
+                                   int32_t quality, Sizing sizeMode, int32_t sizeValue,
                                    const SizeBudget& budget,
                                    ProfileHandling profiles = ProfileHandling::Carry,
                                    DecodeNotes* notes = nullptr);

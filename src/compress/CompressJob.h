@@ -5,6 +5,7 @@
 
 #include "compress/OutputSettings.h"
 #include "compress/SizeBudget.h"
+#include "compress/Sizing.h"
 
 namespace velquo {
 
@@ -13,7 +14,7 @@ struct CompressJob {
     std::string SourcePath;  // UTF-8 full path of a picture file
     std::string OutputDir;   // output folder, ending with a path separator
     int32_t JpegQuality = 90;
-    uint8_t SizeMode = 1;  // SizeModes (TargetGeometry.h): 1 per cent, 2 longer side, 3 to 6 the rest
+    Sizing SizeMode = Sizing::Percent;
     int32_t SizeValue = 50;
     // The output file claimed for this job in its batch; empty for the one CompressOutputPath names.
     std::string OutputPath;
@@ -22,7 +23,7 @@ struct CompressJob {
     // into the same OutputPath, and this one writes nothing.
     bool Repeat = false;
     SizeBudget Budget{};     // off unless MaxBytes is set
-    int32_t SizeHeight = 0;  // the box's height, for size modes 5 (fit) and 6 (fill)
+    int32_t SizeHeight = 0;  // the box's height, for Sizing::Fit and Sizing::Fill
     OutputSettings Output{};
 };
 

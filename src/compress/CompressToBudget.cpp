@@ -107,7 +107,7 @@ QualityFound HighestQualityThatFits(const Raster& raster, int floor, int ceiling
 // raster at the step whose longer side is longerSide.
 Raster AtLongerSide(const Raster& raster, int32_t longerSide) {
     int32_t width = raster.Width, height = raster.Height;
-    FitSize(2, longerSide, width, height);
+    FitSize(Sizing::LongerSide, longerSide, width, height);
     return StretchArea(raster, std::max(width, 1), std::max(height, 1));
 }
 
@@ -201,7 +201,7 @@ BudgetOutput FitToBudget(const Raster& scaled, const CandidateCodec& codec, int3
     return chosen(*atStep.Quality, std::move(atStep.Best), best.Pixels, true);
 }
 
-BudgetOutput CompressPictureToBudget(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+BudgetOutput CompressPictureToBudget(const ByteSource& source, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, const SizeBudget& budget, const FinalSize& finalSize,
                                      ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
     const ScaledPicture scaled = ScaleForEncoding(source, sizeMode, sizeValue, path, profiles, notes);

@@ -88,7 +88,7 @@ BudgetOutput FitToBudget(const Raster& scaled, const CandidateCodec& codec, int3
 
 // The picture in source scaled as CompressPicture scales it, then fitted to budget. Throws what
 // CompressPicture throws, and BudgetUnreachableError.
-BudgetOutput CompressPictureToBudget(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+BudgetOutput CompressPictureToBudget(const ByteSource& source, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, const SizeBudget& budget, const FinalSize& finalSize,
                                      ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,

@@ -47,13 +47,13 @@ int32_t RoundToSide(Extended value) {
 
 }  // namespace
 
-void FitSize(uint8_t sizeMode, int32_t sizeValue, int32_t& width, int32_t& height) {
+void FitSize(Sizing sizeMode, int32_t sizeValue, int32_t& width, int32_t& height) {
     const Extended w = width, h = height;
-    if (sizeMode == 1) {
+    if (sizeMode == Sizing::Percent) {
         const Extended ratio = StoreAsDouble(Divide(sizeValue, 100));
         width = RoundToSide(w * ratio);
         height = RoundToSide(h * ratio);
-    } else if (sizeMode == 2) {
+    } else if (sizeMode == Sizing::LongerSide) {
         const Extended divisor = StoreAsDouble(Divide(height > width ? h : w, sizeValue));
         width = RoundToSide(Divide(w, divisor));
         height = RoundToSide(Divide(h, divisor));

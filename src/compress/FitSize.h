@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "compress/Sizing.h"
+
 namespace velquo {
 
 // A floating-point fault; what() is one of "Floating point division by zero",
@@ -18,8 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// sizeMode 1: sizeValue per cent of each side; 2: the longer side becomes sizeValue pixels;
-// anything else keeps width and height.
-void FitSize(uint8_t sizeMode, int32_t sizeValue, int32_t& width, int32_t& height);
+// Sizing::Percent: sizeValue per cent of each side; Sizing::LongerSide: the longer side becomes
+// sizeValue pixels; any other mode keeps width and height.
+void FitSize(Sizing sizeMode, int32_t sizeValue, int32_t& width, int32_t& height);
 
 }  // namespace velquo

@@ -218,14 +218,14 @@ std::vector<uint8_t> CompressPicture(const ByteSource& source, const JpegSetting
     return writer->Finish();
 }
 
-std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
     return CompressPicture(source, JpegSettings{quality, false}, SizeRequest{sizeMode, sizeValue}, path,
                            profiles, notes);
 }
 
-std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, ScalingPath path, ProfileHandling profiles,
                                      DecodeNotes* notes) {
     return CompressPicture(MemoryByteSource(bytes), quality, sizeMode, sizeValue, path, profiles, notes);
@@ -249,12 +249,12 @@ ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size
     return scaled;
 }
 
-ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
-                               ScalingPath path, ProfileHandling profiles, DecodeNotes* notes) {
+ScaledPicture ScaleForEncoding(const ByteSource& source, Sizing sizeMode, int32_t sizeValue, ScalingPath path,
+                               ProfileHandling profiles, DecodeNotes* notes) {
     return ScaleForEncoding(source, SizeRequest{sizeMode, sizeValue}, path, profiles, notes);
 }
 
-Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+Raster ScalePicture(std::span<const uint8_t> bytes, Sizing sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles) {
     return ScaleForEncoding(MemoryByteSource(bytes), sizeMode, sizeValue, path, profiles).Pixels;
 }

@@ -50,7 +50,7 @@ void SetDefaultScalingPath(ScalingPath path);
 // 0. A source that decoded only as far as its damaged data let it is told through notes, when
 // given. A PNG, BMP, HEIF or TIFF is read from its source as its rows are needed; other pictures are
 // read whole.
-std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, uint8_t sizeMode,
+std::vector<uint8_t> CompressPicture(const ByteSource& source, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
@@ -61,7 +61,7 @@ std::vector<uint8_t> CompressPicture(const ByteSource& source, const JpegSetting
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
 // The same for a picture in memory.
-std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, uint8_t sizeMode,
+std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t quality, Sizing sizeMode,
                                      int32_t sizeValue, ScalingPath path = DefaultScalingPath(),
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
@@ -76,7 +76,7 @@ struct ScaledPicture {
 // The rows CompressPicture would encode, from the same decoding, averaging and colour steps, held
 // in a raster; it throws as CompressPicture does. EncodeJpeg of the result at a quality gives
 // CompressPicture's bytes at that quality.
-ScaledPicture ScaleForEncoding(const ByteSource& source, uint8_t sizeMode, int32_t sizeValue,
+ScaledPicture ScaleForEncoding(const ByteSource& source, Sizing sizeMode, int32_t sizeValue,
                                ScalingPath path = DefaultScalingPath(),
                                ProfileHandling profiles = ProfileHandling::Carry,
                                DecodeNotes* notes = nullptr);
@@ -87,7 +87,7 @@ ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size
                                DecodeNotes* notes = nullptr);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
-Raster ScalePicture(std::span<const uint8_t> bytes, uint8_t sizeMode, int32_t sizeValue, ScalingPath path,
+Raster ScalePicture(std::span<const uint8_t> bytes, Sizing sizeMode, int32_t sizeValue, ScalingPath path,
                     ProfileHandling profiles = ProfileHandling::Carry);
 
 }  // namespace velquo

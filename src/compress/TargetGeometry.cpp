@@ -30,24 +30,22 @@ TargetGeometry FromFitSize(const SizeRequest& request, int32_t width, int32_t he
 }  // namespace
 
 TargetGeometry TargetFor(const SizeRequest& request, int32_t width, int32_t height) {
-    if (request.Mode != SizeByWidth && request.Mode != SizeByHeight && request.Mode != SizeToFit &&
-        request.Mode != SizeToFill)
-        return FromFitSize(request, width, height);
+    if (!IsBoxSizing(request.Mode)) return FromFitSize(request, width, height);
 
     // The box against the stored rows; a side without a box (0) needs no shrinking.
     int32_t boxWidth = request.Value, boxHeight = request.BoxHeight;
-    if (request.Mode == SizeByWidth) boxHeight = 0;
-    if (request.Mode == SizeByHeight) boxWidth = 0, boxHeight = request.Value;
+    if (request.Mode == Sizing::Width) boxHeight = 0;
+    if (request.Mode == Sizing::Height) boxWidth = 0, boxHeight = request.Value;
     if (request.QuarterTurn) std::swap(boxWidth, boxHeight);
     const double widthShrink = boxWidth > 0 ? static_cast<double>(width) / boxWidth : 0;
     const double heightShrink = boxHeight > 0 ? static_cast<double>(height) / boxHeight : 0;
 
     // Fit: the side that needs the most shrinking sets it (a side without a box needs none);
     // fill: the one that needs the least, so that the box is covered.
-    double shrink = request.Mode == SizeToFill ? std::min(widthShrink, heightShrink)
-                                               : std::max(widthShrink, heightShrink);
+    double shrink = request.Mode == Sizing::Fill ? std::min(widthShrink, heightShrink)
+                                                 : std::max(widthShrink, heightShrink);
     if (request.NoEnlarge) shrink = std::max(shrink, 1.0);
-    if (request.Mode != SizeToFill) return Whole(Shrunk(width, shrink), Shrunk(height, shrink));
+    if (request.Mode != Sizing::Fill) return Whole(Shrunk(width, shrink), Shrunk(height, shrink));
 
     TargetGeometry geometry = Whole(Shrunk(width, shrink), Shrunk(height, shrink));
     if (!request.NoEnlarge) {

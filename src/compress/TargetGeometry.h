@@ -16,22 +16,14 @@
 
 #include <cstdint>
 
+#include "compress/Sizing.h"
+
 namespace velquo {
 
-// The size modes: FitSize's two, then the ones beyond it. Any other value keeps the size.
-enum SizeModes : uint8_t {
-    SizeByPercent = 1,     // SizeValue per cent of each side
-    SizeByLongerSide = 2,  // the longer side becomes SizeValue pixels
-    SizeByWidth = 3,       // the width becomes SizeValue pixels, the height follows
-    SizeByHeight = 4,      // the height becomes SizeValue pixels, the width follows
-    SizeToFit = 5,         // the largest size inside SizeValue × SizeHeight, aspect kept
-    SizeToFill = 6,        // SizeValue × SizeHeight exactly: the box covered, its centre kept
-};
-
 struct SizeRequest {
-    uint8_t Mode = SizeByPercent;
-    int32_t Value = 50;        // per cent, or pixels (the box's width for SizeToFit and SizeToFill)
-    int32_t BoxHeight = 0;     // the box's height, for SizeToFit and SizeToFill; else not read
+    Sizing Mode = Sizing::Percent;
+    int32_t Value = 50;        // per cent, or pixels (the box's width for Fit and Fill)
+    int32_t BoxHeight = 0;     // the box's height, for Fit and Fill; else not read
     bool NoEnlarge = false;    // a picture already within the size keeps its own
     bool QuarterTurn = false;  // the picture is shown turned by a quarter (EXIF orientation 5 to 8)
 };

@@ -108,7 +108,7 @@ void MyThread::Execute() {
     DecodeNotes notes;
     const ProfileHandling profiles =
         job_.RenderToSrgb ? ProfileHandling::RenderToSrgb : ProfileHandling::Carry;
-    const bool boxed = job_.SizeMode >= SizeByWidth && job_.SizeMode <= SizeToFill;
+    const bool boxed = IsBoxSizing(job_.SizeMode);
     if (job_.Budget.On() || job_.Output.AnyOn() || boxed) {
         const PictureWritten written =
             CompressImageAs(job_.SourcePath, outputPath_, job_.JpegQuality,

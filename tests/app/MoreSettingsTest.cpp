@@ -30,7 +30,7 @@ namespace {
 
 MoreCompressChoices Everything() {
     MoreCompressChoices choices;
-    choices.SizeMode = SizeToFill;
+    choices.SizeMode = Sizing::Fill;
     choices.BoxWidth = 120;
     choices.BoxHeight = 80;
     choices.Output.NoEnlarge = true;
@@ -58,12 +58,12 @@ private slots:
 
     void TheDialogGivesBackWhatItShows() {
         MoreCompressChoices webp;
-        webp.SizeMode = SizeByHeight;
+        webp.SizeMode = Sizing::Height;
         webp.BoxHeight = 700;
         webp.Output.Format = OutputFormat::Webp;
         webp.Output.Strip = StripMetadata::All;
         MoreCompressChoices width;
-        width.SizeMode = SizeByWidth;
+        width.SizeMode = Sizing::Width;
         width.BoxWidth = 1024;
         for (const MoreCompressChoices& choices : {MoreCompressChoices{}, Everything(), webp, width}) {
             CompressMoreDialog dialog;
@@ -94,7 +94,7 @@ private slots:
             QVERIFY(!window.Find<QLabel>("sLabel18")->isVisibleTo(window.form.get()));
             window.form->SetMoreChoices(Everything());
         }
-        QCOMPARE(QSettings().value("compress/sizeMode").toInt(), int(SizeToFill));
+        QCOMPARE(QSettings().value("compress/sizeMode").toInt(), int(Sizing::Fill));
         Window again;
         QVERIFY(again.form->MoreChoices() == Everything());
         auto* label = again.Find<QLabel>("sLabel18");
@@ -119,7 +119,7 @@ private slots:
         settings.setValue("compress/strip", -1);
         settings.setValue("compress/boxWidth", 0);
         QVERIFY(LoadMoreChoices(settings) == MoreCompressChoices{});
-        settings.setValue("compress/sizeMode", int(SizeToFit));  // a box without its sides
+        settings.setValue("compress/sizeMode", int(Sizing::Fit));  // a box without its sides
         QVERIFY(LoadMoreChoices(settings) == MoreCompressChoices{});
     }
 
@@ -139,7 +139,7 @@ private slots:
             dialog->findChild<QPushButton*>("OkButton")->click();
         });
         window.Find<QPushButton>("sBitBtn5")->click();
-        QCOMPARE(int(window.form->MoreChoices().SizeMode), int(SizeToFill));
+        QCOMPARE(int(window.form->MoreChoices().SizeMode), int(Sizing::Fill));
         QVERIFY(window.form->MoreChoices().Output.Format == OutputFormat::Webp);
 
         window.Find<QLineEdit>("Edit3")->setText(output.path());

@@ -86,7 +86,7 @@ private slots:
         const std::string plainDir = plain.path().toStdString() + "/";
         for (const std::string& picture : pictures) {
             const std::string expected = CompressOutputPath(picture, plainDir);
-            CompressImage(picture, expected, 90, 1, 50);
+            CompressImage(picture, expected, 90, Sizing::Percent, 50);
             CopyExif(picture, expected);
         }
         Window window;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "compress/Sizing.h"
 #include "exif/ExifBuilder.h"
 #include "imaging/formats/ImageDecoder.h"
 #include "imaging/formats/JpegWriter.h"
@@ -211,6 +212,18 @@ TEST(VelquoSizes, OneSizeOptionARun) {
         EXPECT_EQ(run.ExitCode, 2) << c.Said << ": " << run.Errors;
         EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
         EXPECT_FALSE(fs::exists(dir / "out")) << c.Said;
+    }
+}
+
+// The help states the limit the options check, so the two cannot drift apart.
+TEST(VelquoScaleUsage, TheHelpStatesTheLimitTheOptionsCheck) {
+    const auto help = test::RunVelquo({"compress", "--help"});
+    ASSERT_EQ(help.ExitCode, 0);
+    for (const std::string option : {"--width N", "--height N"}) {
+        const size_t at = help.Output.find("\n  " + option + "  ");
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string line = help.Output.substr(at + 1, help.Output.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find("1 to " + std::to_string(MaxBoxSide)), std::string::npos) << line;
     }
 }
 

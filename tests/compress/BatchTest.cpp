@@ -497,10 +497,13 @@ TEST(BatchSettings, ReadOnceFromTheControls) {
         std::string quality, size;
         int unit;
         int32_t jpegQuality, sizeValue;
-        uint8_t sizeMode;
+        Sizing sizeMode;
     } cases[] = {
-        {"", "", 0, 90, 50, 1},      {"abc", "x1", 1, 90, 50, 2},       {" 75 ", " 640", 1, 75, 640, 2},
-        {"-3", "+20", 0, -3, 20, 1}, {"99999999999", "0", 0, 90, 0, 1},
+        {"", "", 0, 90, 50, Sizing::Percent},
+        {"abc", "x1", 1, 90, 50, Sizing::LongerSide},
+        {" 75 ", " 640", 1, 75, 640, Sizing::LongerSide},
+        {"-3", "+20", 0, -3, 20, Sizing::Percent},
+        {"99999999999", "0", 0, 90, 0, Sizing::Percent},
     };
     for (const auto& c : cases) {
         const BatchSettings settings = ReadBatchSettings({" /out ", c.quality, c.unit, c.size});

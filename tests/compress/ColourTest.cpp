@@ -35,8 +35,8 @@ Outputs OutputsOf(const std::vector<uint8_t>& source, ProfileHandling handling) 
     test::WriteBytes(dir / "mark.jpg", EncodeJpeg(Raster(4, 4, 0xFF00FF00u), {100, false}));
     WatermarkImage((dir / "source.jpg").string(), (dir / "mark.jpg").string(), (dir / "out.jpg").string(), 0,
                    6, handling);
-    return {CompressPicture(source, 90, 1, 100, ScalingPath::ShrinkOnLoad, handling),
-            CompressPicture(source, 90, 1, 50, ScalingPath::ShrinkOnLoad, handling),
+    return {CompressPicture(source, 90, Sizing::Percent, 100, ScalingPath::ShrinkOnLoad, handling),
+            CompressPicture(source, 90, Sizing::Percent, 50, ScalingPath::ShrinkOnLoad, handling),
             test::ReadBytes(dir / "out.jpg")};
 }
 
@@ -99,7 +99,7 @@ TEST(ColourProfiles, CarriedMetadataComesFirstThenTheProfile) {
     const std::vector<uint8_t> profile = ReadEmbeddedProfile(test::ReadBytes(source)).Bytes;
     ASSERT_EQ(profile.size(), 3144u);
     const std::string output = (dir / "out.jpg").string();
-    CompressImage(source.string(), output, 90, 1, 50);
+    CompressImage(source.string(), output, 90, Sizing::Percent, 50);
     CopyExif(source.string(), output);
     const std::vector<uint8_t> written = test::ReadBytes(output);
     // The marker segments from SOI to the first quantisation table.

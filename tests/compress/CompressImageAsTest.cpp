@@ -45,13 +45,13 @@ TEST_F(CompressImageAsTest, WithEveryChoiceOffItWritesThePlainPathsBytes) {
     test::SavePng(test::TestPattern(90, 70, 3), png);
     for (const std::string& source : {jpeg, Path("fixture.jpg"), png}) {
         SCOPED_TRACE(source);
-        CompressImage(source, Path("plain.jpg"), 85, SizeByPercent, 50);
+        CompressImage(source, Path("plain.jpg"), 85, Sizing::Percent, 50);
         CopyExif(source, Path("plain.jpg"));
         OutputSettings datesOnly;
         datesOnly.KeepDates = true;  // changes no byte
         for (const OutputSettings& output : {OutputSettings{}, datesOnly}) {
             const PictureWritten written =
-                CompressImageAs(source, Path("new.jpg"), 85, {SizeByPercent, 50}, output, SizeBudget{});
+                CompressImageAs(source, Path("new.jpg"), 85, {Sizing::Percent, 50}, output, SizeBudget{});
             EXPECT_FALSE(written.NeverLargerKept);
             EXPECT_FALSE(written.Budget);
             EXPECT_EQ(test::ReadBytes(Path("new.jpg")), test::ReadBytes(Path("plain.jpg")));
@@ -64,15 +64,15 @@ TEST_F(CompressImageAsTest, ABoxToFillIsTheCoveringSizeCutAtItsCentre) {
     test::WriteBytes(source, EncodeJpeg(test::TestPattern(1000, 600, 5), {95, false}));
     const FileByteSource bytes(source);
     // 400 x 400 covered by 667 x 400; its middle 400 columns start at (667 - 400) / 2 = 133.
-    const Raster cover = ScaleForEncoding(bytes, SizeRequest{SizeByHeight, 400}).Pixels;
+    const Raster cover = ScaleForEncoding(bytes, SizeRequest{Sizing::Height, 400}).Pixels;
     ASSERT_EQ(cover.Width, 667);
     Raster middle(400, 400);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x) middle.At(x, y) = cover.At(133 + x, y);
-    const Raster filled = ScaleForEncoding(bytes, SizeRequest{SizeToFill, 400, 400}).Pixels;
+    const Raster filled = ScaleForEncoding(bytes, SizeRequest{Sizing::Fill, 400, 400}).Pixels;
     EXPECT_EQ(filled.Pixels, middle.Pixels);
 
-    CompressImageAs(source, Path("out.jpg"), 90, {SizeToFill, 400, 400}, OutputSettings{}, SizeBudget{});
+    CompressImageAs(source, Path("out.jpg"), 90, {Sizing::Fill, 400, 400}, OutputSettings{}, SizeBudget{});
     EXPECT_EQ(test::ReadBytes(Path("out.jpg")), EncodeJpeg(middle, {90, false}));
 }
 
@@ -85,13 +85,13 @@ TEST_F(CompressImageAsTest, WithoutItsExifOrAsWebpAPictureIsTurnedUpright) {
 
     OutputSettings stripped;
     stripped.Strip = StripMetadata::All;
-    CompressImageAs(source, Path("stripped.jpg"), 90, {SizeByPercent, 100}, stripped, SizeBudget{});
+    CompressImageAs(source, Path("stripped.jpg"), 90, {Sizing::Percent, 100}, stripped, SizeBudget{});
     const std::vector<uint8_t> written = test::ReadBytes(Path("stripped.jpg"));
     EXPECT_EQ(written, EncodeJpeg(upright, {90, false}));  // and no EXIF section at all
 
     OutputSettings webp;
     webp.Format = OutputFormat::Webp;
-    CompressImageAs(source, Path("turned.webp"), 90, {SizeByPercent, 100}, webp, SizeBudget{});
+    CompressImageAs(source, Path("turned.webp"), 90, {Sizing::Percent, 100}, webp, SizeBudget{});
     const std::vector<uint8_t> file = test::ReadBytes(Path("turned.webp"));
     WebpRowReader reader(file);
     EXPECT_EQ(reader.Width(), 80);
@@ -101,7 +101,7 @@ TEST_F(CompressImageAsTest, WithoutItsExifOrAsWebpAPictureIsTurnedUpright) {
     EXPECT_EQ(exif[8 + 2 + 8], 1);  // Orientation (the first entry) now says 1
 
     // A box means the picture as shown: 60 pixels wide as shown is 60 rows stored.
-    CompressImageAs(source, Path("kept.jpg"), 90, {SizeByWidth, 60}, OutputSettings{}, SizeBudget{});
+    CompressImageAs(source, Path("kept.jpg"), 90, {Sizing::Width, 60}, OutputSettings{}, SizeBudget{});
     const Raster kept = LoadImageFile(Path("kept.jpg"));
     EXPECT_EQ(kept.Width, 90);
     EXPECT_EQ(kept.Height, 60);
@@ -115,24 +115,24 @@ TEST_F(CompressImageAsTest, ASmallerJpegOfTheSameSizeIsKept) {
     OutputSettings neverLarger;
     neverLarger.NeverLarger = true;
 
-    PictureWritten written = CompressImageAs(web, Path("a.jpg"), 90, {SizeByPercent, 100}, neverLarger, {});
+    PictureWritten written = CompressImageAs(web, Path("a.jpg"), 90, {Sizing::Percent, 100}, neverLarger, {});
     EXPECT_TRUE(written.NeverLargerKept);
     EXPECT_EQ(test::ReadBytes(Path("a.jpg")), test::ReadBytes(web));
 
     // Smaller output, another size, another format: written as usual.
-    written = CompressImageAs(fine, Path("b.jpg"), 90, {SizeByPercent, 100}, neverLarger, {});
+    written = CompressImageAs(fine, Path("b.jpg"), 90, {Sizing::Percent, 100}, neverLarger, {});
     EXPECT_FALSE(written.NeverLargerKept);
-    written = CompressImageAs(web, Path("c.jpg"), 90, {SizeByPercent, 99}, neverLarger, {});
+    written = CompressImageAs(web, Path("c.jpg"), 90, {Sizing::Percent, 99}, neverLarger, {});
     EXPECT_FALSE(written.NeverLargerKept);
     neverLarger.Format = OutputFormat::Webp;
-    written = CompressImageAs(web, Path("d.webp"), 100, {SizeByPercent, 100}, neverLarger, {});
+    written = CompressImageAs(web, Path("d.webp"), 100, {Sizing::Percent, 100}, neverLarger, {});
     EXPECT_FALSE(written.NeverLargerKept);
 
     // Under a budget the source is kept when it fits as well.
     neverLarger.Format = OutputFormat::Jpeg;
     SizeBudget budget;
     budget.MaxBytes = 1024 * 1024;
-    written = CompressImageAs(web, Path("e.jpg"), 90, {SizeByPercent, 100}, neverLarger, budget);
+    written = CompressImageAs(web, Path("e.jpg"), 90, {Sizing::Percent, 100}, neverLarger, budget);
     EXPECT_TRUE(written.NeverLargerKept);
     EXPECT_EQ(test::ReadBytes(Path("e.jpg")), test::ReadBytes(web));
 }
@@ -144,14 +144,14 @@ TEST_F(CompressImageAsTest, KeptDatesAreTheSourcesAfterTheOutputIsInPlace) {
     fs::last_write_time(source, then);
     OutputSettings output;
     output.KeepDates = true;
-    CompressImageAs(source, Path("out.jpg"), 90, {SizeByPercent, 50}, output, {});
+    CompressImageAs(source, Path("out.jpg"), 90, {Sizing::Percent, 50}, output, {});
     EXPECT_EQ(fs::last_write_time(Path("out.jpg")), fs::last_write_time(source));
     output.NeverLarger = true;  // a kept source alike
     ASSERT_TRUE(
-        CompressImageAs(source, Path("kept.jpg"), 95, {SizeByPercent, 100}, output, {}).NeverLargerKept);
+        CompressImageAs(source, Path("kept.jpg"), 95, {Sizing::Percent, 100}, output, {}).NeverLargerKept);
     EXPECT_EQ(fs::last_write_time(Path("kept.jpg")), fs::last_write_time(source));
     output.KeepDates = false;
-    CompressImageAs(source, Path("new.jpg"), 90, {SizeByPercent, 50}, output, {});
+    CompressImageAs(source, Path("new.jpg"), 90, {Sizing::Percent, 50}, output, {});
     EXPECT_GT(fs::last_write_time(Path("new.jpg")), then + std::chrono::hours(24 * 300));
 }
 

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int Quality = 90;
-constexpr uint8_t Pixels = 2;
+constexpr Sizing Pixels = Sizing::LongerSide;
 constexpr int LongerSide = 320;
 
 // jpeg with sections put in right after its SOI.
@@ -170,7 +170,7 @@ std::vector<std::pair<int, int>> StepSizes(int width, int height) {
     std::vector<std::pair<int, int>> sizes;
     for (const int32_t side : SmallerSteps(std::max(width, height))) {
         int32_t w = width, h = height;
-        FitSize(2, side, w, h);
+        FitSize(Sizing::LongerSide, side, w, h);
         sizes.emplace_back(std::max(w, 1), std::max(h, 1));
     }
     return sizes;

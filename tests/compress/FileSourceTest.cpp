@@ -61,8 +61,8 @@ TEST(FileSource, CompressedFromTheFileAsFromMemory) {
         SCOPED_TRACE(name);
         test::WriteBytes(dir / name, bytes);
         for (const int percent : {100, 37}) {
-            EXPECT_EQ(CompressPicture(FileByteSource(dir / name), 90, 1, percent),
-                      CompressPicture(bytes, 90, 1, percent));
+            EXPECT_EQ(CompressPicture(FileByteSource(dir / name), 90, Sizing::Percent, percent),
+                      CompressPicture(bytes, 90, Sizing::Percent, percent));
         }
     }
 }
@@ -73,9 +73,10 @@ TEST(FileSource, CutShortFileAsTheSameBytesInMemory) {
     const Bytes png = Encoded(test::TestPattern(420, 300, 9), "PNG");
     const Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() * 2 / 3));
     test::WriteBytes(dir / "cut.png", cut);
-    EXPECT_EQ(test::StatusOf([&] { CompressPicture(FileByteSource(dir / "cut.png"), 90, 1, 50); }),
-              test::StatusOf([&] { CompressPicture(cut, 90, 1, 50); }));
-    EXPECT_EQ(test::StatusOf([&] { CompressPicture(cut, 90, 1, 50); }), Status::GenericError);
+    EXPECT_EQ(
+        test::StatusOf([&] { CompressPicture(FileByteSource(dir / "cut.png"), 90, Sizing::Percent, 50); }),
+        test::StatusOf([&] { CompressPicture(cut, 90, Sizing::Percent, 50); }));
+    EXPECT_EQ(test::StatusOf([&] { CompressPicture(cut, 90, Sizing::Percent, 50); }), Status::GenericError);
 }
 
 }  // namespace

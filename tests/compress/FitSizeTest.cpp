@@ -35,7 +35,7 @@ TEST(FitSize, TargetSizes) {
     };
     for (const SizeCase& c : cases) {
         int32_t width = c.width, height = c.height;
-        FitSize(c.mode, c.value, width, height);
+        FitSize(static_cast<Sizing>(c.mode), c.value, width, height);
         EXPECT_EQ(width, c.expectedWidth)
             << "mode " << int(c.mode) << ", " << c.value << " on " << c.width << "x" << c.height;
         EXPECT_EQ(height, c.expectedHeight)
@@ -46,25 +46,25 @@ TEST(FitSize, TargetSizes) {
 TEST(FitSize, ResultsKeepTheLow32Bits) {
     // 2147483647 % of a side of 1000 is 21474836470, whose low 32 bits are 0xFFFFFFF6.
     int32_t width = 1000, height = 1;
-    FitSize(1, INT32_MAX, width, height);
+    FitSize(Sizing::Percent, INT32_MAX, width, height);
     EXPECT_EQ(width, static_cast<int32_t>(static_cast<uint32_t>(21474836470ull)));
     EXPECT_EQ(height, 21474836);  // 21474836.47
 }
 
 TEST(FitSize, FloatingPointFaultsAreErrors) {
     int32_t width = 1000, height = 750;
-    EXPECT_THROW(FitSize(2, 0, width, height), FloatingPointError);
+    EXPECT_THROW(FitSize(Sizing::LongerSide, 0, width, height), FloatingPointError);
     EXPECT_EQ(width, 1000);  // nothing changed on failure
     try {
-        FitSize(2, 0, width, height);
+        FitSize(Sizing::LongerSide, 0, width, height);
     } catch (const FloatingPointError& error) {
         EXPECT_STREQ(error.what(), "Floating point division by zero");
     }
     int32_t zeroWidth = 0, zeroHeight = 0;  // 0 / 0 for the ratio
-    EXPECT_THROW(FitSize(2, 0, zeroWidth, zeroHeight), FloatingPointError);
+    EXPECT_THROW(FitSize(Sizing::LongerSide, 0, zeroWidth, zeroHeight), FloatingPointError);
     int32_t emptyWidth = 0, emptyHeight = 0;  // a ratio of 0, then 0 / 0
     try {
-        FitSize(2, 100, emptyWidth, emptyHeight);
+        FitSize(Sizing::LongerSide, 100, emptyWidth, emptyHeight);
         FAIL() << "0 / 0 must be an error";
     } catch (const FloatingPointError& error) {
         EXPECT_STREQ(error.what(), "Invalid floating point operation");

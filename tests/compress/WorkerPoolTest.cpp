@@ -164,7 +164,7 @@ TEST(ContinuousWorkers, AStopRequestLetsTheWorkersAtWorkEndAndStartsNoOther) {
     for (int i = 0; i < 8; ++i) {
         const fs::path source = dir / ("s" + std::to_string(i) + ".jpg");
         WriteFileAtomically(source, EncodeJpeg(test::TestPattern(300, 200, i), {90, false}));
-        jobs.push_back({source.string(), (dir / "out").string() + "/", 90, 1, 50, {}, false});
+        jobs.push_back({source.string(), (dir / "out").string() + "/", 90, Sizing::Percent, 50, {}, false});
     }
     QueuedMainThread mainThread;
     std::atomic<bool> stop{false};

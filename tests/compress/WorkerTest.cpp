@@ -24,7 +24,7 @@ std::vector<CompressJob> MakeJobs(const test::TempDir& dir, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string name = (i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg";
         WriteFileAtomically(dir / name, EncodeJpeg(test::TestPattern(120 + i, 90, i), {90, false}));
-        jobs.push_back({(dir / name).string(), (dir / "out").string() + "/", 80, 1, 50, {}});
+        jobs.push_back({(dir / name).string(), (dir / "out").string() + "/", 80, Sizing::Percent, 50, {}});
     }
     return jobs;
 }
@@ -70,7 +70,7 @@ TEST(GroupedWorkers, AFailedPictureCountsAsDoneAndTheOthersGoOn) {
     test::TempDir dir;
     std::vector<CompressJob> jobs = MakeJobs(dir, 6);
     jobs[2].SourcePath = (dir / "vanished.jpg").string();
-    jobs[4].SizeMode = 2;
+    jobs[4].SizeMode = Sizing::LongerSide;
     jobs[4].SizeValue = 0;  // division by zero
     QueuedMainThread mainThread;
     std::map<std::string, std::string> failures;

@@ -270,7 +270,7 @@ TEST_P(FileWithoutExif, GivesTheEnginesOwnOutput) {
     TempDir dir;
     const std::filesystem::path output = CompressThroughBinary(source, dir);
     const std::filesystem::path plain = dir / "plain.jpg";
-    CompressImage(Utf8FromPath(source), Utf8FromPath(plain), 90, 1, 50);
+    CompressImage(Utf8FromPath(source), Utf8FromPath(plain), 90, Sizing::Percent, 50);
     EXPECT_EQ(ReadBytes(output), ReadBytes(plain));
 }
 

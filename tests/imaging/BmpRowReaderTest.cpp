@@ -141,12 +141,13 @@ void ExpectAsQtReadsIt(const std::vector<uint8_t>& bytes, int heldFrom, int held
     // Left to Qt's reader, the pixels are its own, and those it leaves uninitialised differ from
     // one read to the next.
     if (qtStatus != Status::Ok || !BmpRowReader::Handles(bytes)) {
-        EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, 1, 100, ScalingPath::Exact); }), qtStatus);
+        EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, Sizing::Percent, 100, ScalingPath::Exact); }),
+                  qtStatus);
         return;
     }
     heldTo = std::min(heldTo, byQt.Height);
     ExpectSameRows(decoded, byQt, heldFrom, heldTo);
-    const Raster scaled = ScalePicture(bytes, 1, 100, ScalingPath::Exact);
+    const Raster scaled = ScalePicture(bytes, Sizing::Percent, 100, ScalingPath::Exact);
     ComposeOverWhite(byQt);
     ExpectSameRows(scaled, byQt, heldFrom, heldTo);
 }
@@ -160,7 +161,8 @@ int ExpectRunLengthsAsQtReadsThem(const std::vector<uint8_t>& bytes) {
         ExpectSameWhereSet(decoded, DecodeWithQt(bytes, ImageFormat::Bmp), PaletteEntry(bytes, 0));
     Raster composed = decoded;
     ComposeOverWhite(composed);
-    ExpectSameRows(ScalePicture(bytes, 1, 100, ScalingPath::Exact), composed, 0, composed.Height);
+    ExpectSameRows(ScalePicture(bytes, Sizing::Percent, 100, ScalingPath::Exact), composed, 0,
+                   composed.Height);
     return unset;
 }
 
@@ -373,7 +375,7 @@ TEST(BmpRowReader, AFileCutShortIsToldAsDamagedOnEveryPath) {
         EXPECT_EQ(decoded.Damaged, cut);
         test::WriteBytes(dir / "kind.bmp", bytes);
         DecodeNotes compressed;
-        CompressPicture(FileByteSource(dir / "kind.bmp"), 90, 1, 50, ScalingPath::ShrinkOnLoad,
+        CompressPicture(FileByteSource(dir / "kind.bmp"), 90, Sizing::Percent, 50, ScalingPath::ShrinkOnLoad,
                         ProfileHandling::Carry, &compressed);
         EXPECT_EQ(compressed.Damaged, cut);
     }

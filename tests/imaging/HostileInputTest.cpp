@@ -41,8 +41,10 @@ TEST(HostilePictures, BombsFailWithOutOfMemoryOnEveryPath) {
         SCOPED_TRACE(bomb.Name);
         EXPECT_EQ(StatusOf([&] { DecodeImage(bomb.Data); }), Status::OutOfMemory);
         for (const ScalingPath path : {ScalingPath::Exact, ScalingPath::ShrinkOnLoad}) {
-            EXPECT_EQ(StatusOf([&] { CompressPicture(bomb.Data, 90, 2, 100, path); }), Status::OutOfMemory);
-            EXPECT_EQ(StatusOf([&] { ScalePicture(bomb.Data, 1, 1, path); }), Status::OutOfMemory);
+            EXPECT_EQ(StatusOf([&] { CompressPicture(bomb.Data, 90, Sizing::LongerSide, 100, path); }),
+                      Status::OutOfMemory);
+            EXPECT_EQ(StatusOf([&] { ScalePicture(bomb.Data, Sizing::Percent, 1, path); }),
+                      Status::OutOfMemory);
         }
         // As the source and as the watermark; the message is the one the user sees.
         const fs::path file = dir / bomb.Name;
@@ -100,7 +102,8 @@ TEST(HostilePictures, ATruncatedJpegStillGivesAPicture) {
         for (int y = 0; y < cut.SameRows; ++y)
             EXPECT_TRUE(std::equal(raster.Row(y), raster.Row(y) + 64, full.Row(y))) << "row " << y;
         for (const ScalingPath path : {ScalingPath::Exact, ScalingPath::ShrinkOnLoad})
-            EXPECT_EQ(SniffImageFormat(CompressPicture(cutShort, 90, 1, 50, path)), ImageFormat::Jpeg);
+            EXPECT_EQ(SniffImageFormat(CompressPicture(cutShort, 90, Sizing::Percent, 50, path)),
+                      ImageFormat::Jpeg);
     }
     const Bytes headersOnly(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(scan - 6));
     EXPECT_EQ(StatusOf([&] { DecodeImage(headersOnly); }), Status::GenericError);
@@ -129,7 +132,8 @@ TEST(HostilePictures, FatalJpegErrorsFailCleanly) {
         SCOPED_TRACE(entry.first);
         EXPECT_EQ(StatusOf([&] { DecodeImage(bytes); }), Status::GenericError);
         for (const ScalingPath path : {ScalingPath::Exact, ScalingPath::ShrinkOnLoad})
-            EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, 1, 50, path); }), Status::GenericError);
+            EXPECT_EQ(StatusOf([&] { CompressPicture(bytes, 90, Sizing::Percent, 50, path); }),
+                      Status::GenericError);
     }
 }
 
@@ -143,7 +147,7 @@ TEST(HostilePictures, ProgressiveScansUpToTheLimitDecodeAndOneMoreFails) {
     EXPECT_EQ(decoded.Height, 48);
     const Bytes overLimit = test::ProgressiveScanBomb(64, 48, MaxProgressiveScans);
     for (const auto& step : std::vector<std::function<void()>>{
-             [&] { DecodeImage(overLimit); }, [&] { CompressPicture(overLimit, 90, 1, 50); }}) {
+             [&] { DecodeImage(overLimit); }, [&] { CompressPicture(overLimit, 90, Sizing::Percent, 50); }}) {
         try {
             step();
             ADD_FAILURE() << "decoded a picture of more scans than the limit";

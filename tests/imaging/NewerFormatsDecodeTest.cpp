@@ -151,8 +151,9 @@ Bytes TiffDeclaring(uint32_t width, uint32_t height, uint16_t compression, uint3
 // reason where there is one.
 TEST(TiffRowReader, HeadersThatClaimTooMuchFailBeforeTheyCost) {
     EXPECT_EQ(StatusOf([] { DecodeImage(TiffDeclaring(100000, 100000, 1, 16)); }), Status::OutOfMemory);
-    EXPECT_EQ(StatusOf([] { CompressPicture(TiffDeclaring(100000, 100000, 8, 16), 90, 2, 100); }),
-              Status::OutOfMemory);
+    EXPECT_EQ(
+        StatusOf([] { CompressPicture(TiffDeclaring(100000, 100000, 8, 16), 90, Sizing::LongerSide, 100); }),
+        Status::OutOfMemory);
     try {
         TiffRowReader reader(TiffDeclaring(16384, 16384, 8, 100));
         ADD_FAILURE() << "a deflate strip of 100 bytes passed for 256 MiB";
@@ -161,7 +162,7 @@ TEST(TiffRowReader, HeadersThatClaimTooMuchFailBeforeTheyCost) {
         EXPECT_NE(std::string(error.what()).find("cannot hold"), std::string::npos) << error.what();
     }
     try {
-        CompressPicture(TiffDeclaring(16000, 16000, 1, 4096), 90, 2, 100);
+        CompressPicture(TiffDeclaring(16000, 16000, 1, 4096), 90, Sizing::LongerSide, 100);
         ADD_FAILURE() << "an uncompressed strip cut short passed";
     } catch (const ImagingError& error) {
         EXPECT_EQ(error.status(), Status::GenericError);
@@ -199,7 +200,8 @@ TEST(HeifRowReader, DeclaredSizesBeyondTheLimitsFailFromTheHeader) {
             claimed[at + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(c.Height >> (24 - 8 * i));
         }
         EXPECT_EQ(StatusOf([&] { DecodeImage(claimed); }), c.Expected) << c.Width;
-        EXPECT_EQ(StatusOf([&] { CompressPicture(claimed, 90, 2, 100); }), c.Expected) << c.Width;
+        EXPECT_EQ(StatusOf([&] { CompressPicture(claimed, 90, Sizing::LongerSide, 100); }), c.Expected)
+            << c.Width;
     }
 }
 

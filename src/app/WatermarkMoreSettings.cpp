@@ -23,6 +23,7 @@
 #include "app/WatermarkPreview.h"
 #include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
+#include "glyphs/TextPainter.h"
 #include "imaging/io/Status.h"
 #include "watermark/Mark.h"
 #include "watermark/WatermarkPicture.h"
@@ -278,8 +279,9 @@ void WatermarkMoreSettings::PickColour() {
 void WatermarkMoreSettings::ShowColour() {
     const QColor colour = QColor::fromRgb(colour_);
     colourButton_->setText(colour.name(QColor::HexRgb).toUpper());
+    // The caption as the text mark's outline is drawn: in the colour that stands out.
     colourButton_->setStyleSheet(QString("background-color: %1; color: %2;")
-                                     .arg(colour.name(), colour.lightness() > 128 ? "black" : "white"));
+                                     .arg(colour.name(), QColor::fromRgb(ContrastingColour(colour_)).name()));
 }
 
 }  // namespace velquo

@@ -13,7 +13,8 @@ namespace velquo {
 // Coverage (0 to 255) over a rectangle of the text's plane, whose origin is the first line's
 // baseline start; y grows downwards.
 struct CoverageMasks {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int64_t Left = 0, Top = 0;
+    int Width = 0, Height = 0;
     std::vector<uint8_t> Fill;     // the glyphs themselves
     std::vector<uint8_t> Outline;  // the glyphs widened by the stroke; empty without one
 };
@@ -25,7 +26,9 @@ struct GlyphPlacement {
 };
 
 // The glyphs' coverage, with the outline widened by strokeRadius (26.6 pixels; 0 for none). The
-// rectangle is the smallest that holds every covered pixel; empty (Width 0) when nothing is.
+// rectangle is the smallest that holds every glyph's bitmap; empty (Width 0) when nothing is drawn.
+// A rectangle beyond the raster budget (MaxRasterPixels) fails with ImagingError(OutOfMemory)
+// before the masks or any glyph's bitmap are made.
 CoverageMasks DrawGlyphs(const FreeTypeLibrary& library, const std::vector<GlyphPlacement>& glyphs,
                          int64_t strokeRadius);
 

@@ -1,9 +1,8 @@
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 
 #include "glyphs/FontCatalog.h"
 #include "glyphs/FontFace.h"
+#include "glyphs/FontconfigCatalog.h"
 
 namespace velquo {
 
@@ -20,6 +19,10 @@ struct FontSetDeleter {
 
 struct CharSetDeleter {
     void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 
 // Only fonts FreeType draws as outlines, in a format HarfBuzz shapes.
@@ -42,21 +45,20 @@ std::optional<FontFile> FileOf(FcPattern* font) {
 
 class FontconfigCatalog final : public FontCatalog {
 public:
-    FontconfigCatalog() : config_(FcInitLoadConfigAndFonts()) {}
-    ~FontconfigCatalog() override { FcConfigDestroy(config_); }
+    explicit FontconfigCatalog(FcConfig* config) : config_(config) {}
 
     std::optional<FontFile> FontNamed(std::string_view family) override {
-        if (config_ == nullptr) return std::nullopt;
+        if (!config_) return std::nullopt;
         Pattern pattern(FcPatternCreate());
         const std::string name(family);
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
         FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;
         // The best match may be a stand-in of another family: take it only when it bears the name.
         const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
-            FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
+            FcFontSort(config_.get(), pattern.get(), FcFalse, nullptr, &result));
         if (!fonts) return std::nullopt;
         for (int i = 0; i < fonts->nfont; ++i) {
             FcPattern* font = fonts->fonts[i];
@@ -68,18 +70,18 @@ public:
 
     std::vector<FontFile> FontsFor(char32_t c) override {
         std::vector<FontFile> files;
-        if (config_ == nullptr) return files;
+        if (!config_) return files;
         Pattern pattern(FcPatternCreate());
         const std::unique_ptr<FcCharSet, CharSetDeleter> wanted(FcCharSetCreate());
         FcCharSetAddChar(wanted.get(), c);
         FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
         FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
         FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;
         const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
-            FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
+            FcFontSort(config_.get(), pattern.get(), FcFalse, nullptr, &result));
         if (!fonts) return files;
         for (int i = 0; i < fonts->nfont && files.size() < MaxCandidates; ++i) {
             FcPattern* font = fonts->fonts[i];
@@ -109,13 +111,18 @@ private:
     }
 
     static constexpr size_t MaxCandidates = 16;
-    FcConfig* config_;
+    // Null when fontconfig could not start: then nothing is destroyed (FcConfigDestroy takes no null).
+    std::unique_ptr<FcConfig, ConfigDeleter> config_;
 };
 
 }  // namespace
 
+std::unique_ptr<FontCatalog> FontconfigCatalogOver(FcConfig* config) {
+    return std::make_unique<FontconfigCatalog>(config);
+}
+
 std::unique_ptr<FontCatalog> SystemFontCatalog() {
-    return std::make_unique<FontconfigCatalog>();
+    return FontconfigCatalogOver(FcInitLoadConfigAndFonts());
 }
 
 std::string FontLookupLibrary() {

@@ -1,6 +1,7 @@
 #pragma once
 // Which font draws each character of a text: the chosen font where it has the character, else
-// another installed font that has it.
+// another installed font that has it. The catalog is lent for each lookup, never kept: the faces
+// chosen stay usable after it is gone.
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ public:
 
     // The face that draws c: the first open face that has it, else the first installed font the
     // catalog offers that has it (opened and kept). MissingCharacter when none has it.
-    FontFace& FaceFor(char32_t c);
+    FontFace& FaceFor(char32_t c, FontCatalog& catalog);
 
     // The faces in use, the chosen one first.
     const std::vector<std::unique_ptr<FontFace>>& Faces() const { return faces_; }
@@ -33,7 +34,6 @@ private:
     std::unique_ptr<FontFace> TryOpen(const FontFile& file) const;
 
     const FreeTypeLibrary& library_;
-    FontCatalog& catalog_;
     std::vector<std::unique_ptr<FontFace>> faces_;
 };
 

@@ -32,7 +32,7 @@ bool FollowsItsBase(char32_t c) {
     }
 }
 
-std::vector<FaceRun> RunsOf(const std::u32string& line, FaceChoice& faces) {
+std::vector<FaceRun> RunsOf(const std::u32string& line, FaceChoice& faces, FontCatalog& catalog) {
     std::vector<FaceRun> runs;
     for (size_t i = 0; i < line.size(); ++i) {
         const char32_t c = line[i];
@@ -43,7 +43,7 @@ std::vector<FaceRun> RunsOf(const std::u32string& line, FaceChoice& faces) {
         else if (IsDefaultIgnorable(c))
             face = &faces.Primary();
         else
-            face = &faces.FaceFor(c);
+            face = &faces.FaceFor(c, catalog);
         if (!runs.empty() && runs.back().Face == face)
             ++runs.back().Count;
         else
@@ -91,7 +91,7 @@ TextPainter::TextPainter(const TextStyle& style, FontCatalog& catalog)
     : parts_(std::make_unique<Parts>(style, catalog)) {
     bool anyInk = false;
     for (const std::u32string& line : parts_->Lines) {
-        parts_->Runs.push_back(RunsOf(line, parts_->Faces));
+        parts_->Runs.push_back(RunsOf(line, parts_->Faces, catalog));
         for (const char32_t c : line) anyInk = anyInk || !(IsBlank(c) || IsDefaultIgnorable(c));
     }
     if (!anyInk) throw NothingToDraw();

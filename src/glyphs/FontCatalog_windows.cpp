@@ -1,12 +1,11 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <iterator>
 
 #include "files/Paths.h"
 #include "glyphs/FontCatalog.h"
-#include "glyphs/FontFace.h"
+#include "glyphs/ListedFontCatalog.h"
 #include "glyphs/RegisteredFont.h"
 
 namespace velquo {
@@ -92,72 +91,15 @@ const char* const FallbackOrder[] = {"Microsoft YaHei",
                                      "Segoe UI Emoji",
                                      "Cambria Math"};
 
-class RegistryCatalog final : public FontCatalog {
-public:
-    RegistryCatalog() : fonts_(ReadRegisteredFonts()) {}
-
-    std::optional<FontFile> FontNamed(std::string_view family) override {
-        // The entries that name the family; then every font's own names, which hold the names in
-        // other languages ("宋体" for SimSun).
-        for (const RegisteredFont& font : fonts_)
-            if (Names(font, family))
-                if (auto file = FaceNamed(font.Path, family, true)) return file;
-        for (const RegisteredFont& font : fonts_)
-            if (auto file = FaceNamed(font.Path, family, false)) return file;
-        return std::nullopt;
-    }
-
-    std::vector<FontFile> FontsFor(char32_t) override {
-        std::vector<FontFile> files;
-        for (const char* family : FallbackOrder)
-            for (const RegisteredFont& font : fonts_)
-                if (Names(font, family)) Add(files, font.Path);
-        for (const RegisteredFont& font : fonts_) Add(files, font.Path);
-        return files;
-    }
-
-    std::vector<std::string> DefaultFamilies() const override {
-        // Every Chinese Windows has these two.
-        return {"Microsoft YaHei", "SimSun"};
-    }
-
-private:
-    static bool Names(const RegisteredFont& font, std::string_view family) {
-        return std::any_of(font.Families.begin(), font.Families.end(),
-                           [&](const std::string& name) { return SameFontName(name, family); });
-    }
-
-    static void Add(std::vector<FontFile>& files, const std::string& path) {
-        const FontFile file{path, 0};
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-    }
-
-    // The face of the file at path that bears the name; with listed, the first face when the
-    // registry names the family but no face does by its own names.
-    std::optional<FontFile> FaceNamed(const std::string& path, std::string_view family, bool listed) {
-        try {
-            const FontFace first(library_, FontFile{path, 0});
-            const int count = std::max(1, first.FaceCount());
-            for (int index = 0; index < count; ++index) {
-                const FontFace face(library_, FontFile{path, index});
-                for (const std::string& name : face.Names())
-                    if (SameFontName(name, family)) return FontFile{path, index};
-            }
-            if (listed) return FontFile{path, 0};
-        } catch (const std::exception&) {
-            // A listed file that is gone or cannot be read is passed over.
-        }
-        return std::nullopt;
-    }
-
-    FreeTypeLibrary library_;
-    std::vector<RegisteredFont> fonts_;
-};
-
 }  // namespace
 
+// The registry is read afresh for each catalog (a font installed meanwhile is found); the files
+// it lists are read once a run, through the shared index.
 std::unique_ptr<FontCatalog> SystemFontCatalog() {
-    return std::make_unique<RegistryCatalog>();
+    // Every Chinese Windows has the two default families.
+    return std::make_unique<ListedFontCatalog>(
+        ReadRegisteredFonts(), std::vector<std::string>(std::begin(FallbackOrder), std::end(FallbackOrder)),
+        std::vector<std::string>{"Microsoft YaHei", "SimSun"});
 }
 
 std::string FontLookupLibrary() {

@@ -21,14 +21,16 @@ TEST(SystemFontCatalog, FindsNoFontForANameNoneBears) {
     EXPECT_FALSE(catalog->FontNamed("Velquo No Such Family 7"));
 }
 
-// Every font offered for a character holds it; a character of a Private Use plane has none.
+// Every font offered for a character holds it; a character of a Private Use plane has none, and
+// no font is offered for it (each would be opened in vain).
 TEST(SystemFontCatalog, OffersFontsThatHoldTheCharacter) {
     const auto catalog = SystemFontCatalog();
     const std::vector<FontFile> latin = catalog->FontsFor(U'A');
     ASSERT_FALSE(latin.empty());
-    EXPECT_TRUE(Holds(latin.front(), U'A'));
-    for (const FontFile& file : catalog->FontsFor(U'\U0010FFFD'))
-        EXPECT_FALSE(Holds(file, U'\U0010FFFD')) << file.Path;
+    for (const FontFile& file : latin) EXPECT_TRUE(Holds(file, U'A')) << file.Path;
+    const std::vector<FontFile> none = catalog->FontsFor(U'\U0010FFFD');
+    for (const FontFile& file : none) EXPECT_FALSE(Holds(file, U'\U0010FFFD')) << file.Path;
+    EXPECT_TRUE(none.empty()) << none.size() << " fonts offered, the first " << none.front().Path;
 }
 
 // The Chinese font this project's tests and package rely on, installed for the machine (Linux) or

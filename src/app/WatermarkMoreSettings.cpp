@@ -21,6 +21,7 @@
 
 #include "app/Look.h"
 #include "app/WatermarkPreview.h"
+#include "app/WatermarkPreviewWorker.h"
 #include "files/FileIo.h"
 #include "glyphs/TextMarkError.h"
 #include "glyphs/TextPainter.h"
@@ -47,11 +48,29 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The preview of choices on picture, or why there is none; made on a worker thread.
+PreviewOutcome MakePreview(const MarkChoices& choices, const PreviewSubject& subject,
+                           const PreviewPicture& picture, FontCatalog& catalog) {
+    if (choices.Kind == MarkKind::Picture && !FileExistsAt(subject.WatermarkPath))
+        return {Raster(), Q(MissingWatermarkMessage(subject.WatermarkPath))};
+    try {
+        Mark mark(OptionsOf(choices), subject.WatermarkPath, &catalog);
+        return {PreviewWithMark(picture, mark, subject.Position, subject.OpacityIndex), QString()};
+    } catch (const TextMarkError& error) {
+        return {Raster(), Q(error.ChineseText())};
+    } catch (const std::exception& error) {
+        return {Raster(), "无法预览：" + QString(error.what())};
+    }
+}
+
 }  // namespace
 
 WatermarkMoreSettings::WatermarkMoreSettings(const MarkChoices& choices, const PreviewSubject& subject,
-                                             QWidget* parent)
-    : QDialog(parent), subject_(subject), catalog_(SystemFontCatalog()), colour_(choices.Colour) {
+                                             QWidget* parent, std::shared_ptr<FontCatalog> catalog)
+    : QDialog(parent),
+      subject_(subject),
+      catalog_(catalog ? std::move(catalog) : std::shared_ptr<FontCatalog>(SystemFontCatalog())),
+      colour_(choices.Colour) {
     setObjectName("WatermarkMoreSettings");
     setWindowTitle("水印：文字、大小与平铺");
     // The window's group boxes have no titles; these have, above their frames.
@@ -61,12 +80,16 @@ WatermarkMoreSettings::WatermarkMoreSettings(const MarkChoices& choices, const P
         "padding: 0 2px; }");
     if (!subject.PicturePath.empty()) {
         try {
-            picture_ = LoadPreviewPicture(subject.PicturePath, PreviewWidth, PreviewHeight);
+            picture_ = std::make_shared<const PreviewPicture>(
+                LoadPreviewPicture(subject.PicturePath, PreviewWidth, PreviewHeight));
         } catch (const std::exception& error) {
             pictureNote_ = "无法读取列表中的第一张图片（" + QString(error.what()) + "），以示例图预览";
         }
     }
-    if (picture_.Pixels.Width == 0) picture_ = SamplePreviewPicture(PreviewWidth, PreviewHeight);
+    if (!picture_)
+        picture_ = std::make_shared<const PreviewPicture>(SamplePreviewPicture(PreviewWidth, PreviewHeight));
+    worker_ = new WatermarkPreviewWorker(this);
+    connect(worker_, &WatermarkPreviewWorker::Ready, this, &WatermarkMoreSettings::ShowPreview);
     BuildControls();
     ShowChoices(choices);
     refresh_.setSingleShot(true);
@@ -246,20 +269,23 @@ void WatermarkMoreSettings::Changed() {
 
 void WatermarkMoreSettings::RefreshNow() {
     refresh_.stop();
-    const MarkChoices choices = Choices();
-    if (choices.Kind == MarkKind::Picture && !FileExistsAt(subject_.WatermarkPath)) {
-        preview_->ShowNote(Q(MissingWatermarkMessage(subject_.WatermarkPath)));
-        return;
-    }
-    try {
-        Mark mark(OptionsOf(choices), subject_.WatermarkPath, catalog_.get());
-        preview_->ShowPicture(PreviewWithMark(picture_, mark, subject_.Position, subject_.OpacityIndex));
-    } catch (const TextMarkError& error) {
-        preview_->ShowNote(Q(error.ChineseText()));
-    } catch (const std::exception& error) {
-        preview_->ShowNote("无法预览：" + QString(error.what()));
-    }
+    // The job takes its own copies: the dialog may be gone before it ends.
+    worker_->Request([choices = Choices(), subject = subject_, picture = picture_, catalog = catalog_] {
+        return MakePreview(choices, subject, *picture, *catalog);
+    });
+}
+
+bool WatermarkMoreSettings::PreviewPending() const {
+    return refresh_.isActive() || worker_->Busy();
+}
+
+void WatermarkMoreSettings::ShowPreview(const PreviewOutcome& outcome) {
+    if (outcome.Picture.Width > 0)
+        preview_->ShowPicture(outcome.Picture);
+    else
+        preview_->ShowNote(outcome.Note);
     if (!pictureNote_.isEmpty()) preview_->setToolTip(pictureNote_);
+    emit PreviewShown();
 }
 
 void WatermarkMoreSettings::PickFontFile() {

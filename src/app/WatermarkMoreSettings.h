@@ -22,6 +22,8 @@ class QSpinBox;
 namespace velquo {
 
 class WatermarkPreview;
+class WatermarkPreviewWorker;
+struct PreviewOutcome;
 
 // What the dialog previews: the first listed picture (empty for none), the watermark picture of
 // the "水印:" box, and the tab's position (1 to 5) and opacity index.
@@ -35,15 +37,24 @@ struct PreviewSubject {
 class WatermarkMoreSettings : public QDialog {
     Q_OBJECT
 public:
+    // catalog: where the preview finds text marks' fonts (the system's when none is given); the
+    // preview uses it on a worker thread, one preview at a time.
     WatermarkMoreSettings(const MarkChoices& choices, const PreviewSubject& subject,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, std::shared_ptr<FontCatalog> catalog = nullptr);
     ~WatermarkMoreSettings() override;
 
     // The choices as the controls show them.
     MarkChoices Choices() const;
 
-    // Draws the preview now rather than after the short pause that gathers quick changes.
+    // Starts the preview now rather than after the short pause that gathers quick changes. It is
+    // made on a worker thread; PreviewShown says when it is on the screen.
     void RefreshNow();
+    // Whether a change is not yet on the preview.
+    bool PreviewPending() const;
+
+signals:
+    // The preview shows the newest choices (or why it cannot).
+    void PreviewShown();
 
 private:
     void BuildControls();
@@ -53,11 +64,13 @@ private:
     void PickFontFile();
     void PickColour();
     void ShowColour();
+    void ShowPreview(const PreviewOutcome& outcome);
 
     PreviewSubject subject_;
-    PreviewPicture picture_;
+    std::shared_ptr<const PreviewPicture> picture_;
     QString pictureNote_;  // why the listed picture could not be shown
-    std::unique_ptr<FontCatalog> catalog_;
+    std::shared_ptr<FontCatalog> catalog_;
+    WatermarkPreviewWorker* worker_ = nullptr;
     uint32_t colour_ = 0xFFFFFF;
     QTimer refresh_;
 

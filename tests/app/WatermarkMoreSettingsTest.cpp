@@ -17,11 +17,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QTextCursor>
+#include <QThread>
+#include <condition_variable>
+#include <mutex>
+
 #include "AppTestSupport.h"
 #include "app/WatermarkMoreSettings.h"
 #include "app/WatermarkPreview.h"
 #include "app/WatermarkSettingsStore.h"
 #include "support/TestFonts.h"
+#include "watermark/Mark.h"
 #include "watermark/MarkPreview.h"
 
 using namespace velquo;
@@ -45,6 +51,68 @@ MarkChoices TextChoices() {
     choices.TextPercent = 8;
     return choices;
 }
+
+// Runs the event loop until the dialog's preview shows its newest choices (no time limit of its
+// own: the test runner's is the only one).
+void WaitForPreview(WatermarkMoreSettings& dialog) {
+    while (dialog.PreviewPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A catalog of the given files that holds each lookup made on a worker thread until the test lets
+// them all go, and notes a lookup made on the window's thread (where it would freeze the window).
+class GatedCatalog : public FontCatalog {
+public:
+    explicit GatedCatalog(std::vector<std::string> files) : inner_(std::move(files)) {}
+    std::optional<FontFile> FontNamed(std::string_view family) override {
+        Pass();
+        return inner_.FontNamed(family);
+    }
+    std::vector<FontFile> FontsFor(char32_t c) override {
+        Pass();
+        return inner_.FontsFor(c);
+    }
+    std::vector<std::string> DefaultFamilies() const override { return inner_.DefaultFamilies(); }
+
+    void Open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Returns once a lookup waits at the gate.
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_ > 0; });
+    }
+    int Lookups() {
+        const std::lock_guard lock(mutex_);
+        return lookups_;
+    }
+    bool AskedOnWindowThread() {
+        const std::lock_guard lock(mutex_);
+        return onWindowThread_;
+    }
+
+private:
+    void Pass() {
+        std::unique_lock lock(mutex_);
+        ++lookups_;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            onWindowThread_ = true;
+            return;
+        }
+        ++held_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+        --held_;
+    }
+
+    FixedFontCatalog inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    int held_ = 0, lookups_ = 0;
+    bool onWindowThread_ = false;
+};
 
 // Confirms the dialog that opens next, after changing it as change says.
 void AnswerNextDialog(const std::function<void(WatermarkMoreSettings&)>& change) {
@@ -71,6 +139,7 @@ private slots:
         const std::string mark = WritePicture(folder.path(), "mark.png", 120, 40);
         WatermarkMoreSettings dialog(TextChoices(), PreviewSubject{photo, mark, 1, 0});
         dialog.RefreshNow();
+        WaitForPreview(dialog);
         auto* preview = dialog.findChild<WatermarkPreview*>("WatermarkPreview");
         const QImage text = preview->Picture();
         QCOMPARE(text.size(), QSize(360, 270));
@@ -94,19 +163,70 @@ private slots:
         // Tiles change it all over; a missing character says which.
         dialog.findChild<QCheckBox*>("MarkTile")->setChecked(true);
         dialog.RefreshNow();
+        WaitForPreview(dialog);
         QVERIFY(ChangedPixels(preview->Picture(), text) > 2000);
         dialog.findChild<QPlainTextEdit*>("MarkText")->setPlainText(QString::fromUcs4(U"水印 \U0010FFFD"));
         dialog.RefreshNow();
+        WaitForPreview(dialog);
         QVERIFY(preview->Picture().isNull());
         QVERIFY2(preview->Note().contains("U+10FFFD"), qPrintable(preview->Note()));
 
         // The picture mark, whose file the "水印:" box names.
         dialog.findChild<QRadioButton*>("MarkKindPicture")->setChecked(true);
         dialog.RefreshNow();
+        WaitForPreview(dialog);
         QVERIFY(!preview->Picture().isNull());
         plainDialog.RefreshNow();
+        WaitForPreview(plainDialog);
         QVERIFY2(plainDialog.findChild<WatermarkPreview*>("WatermarkPreview")->Note().contains("不存在"),
                  "a missing watermark picture is said");
+    }
+
+    // The preview is made on a worker thread: while it is being made the dialog takes keys and its
+    // event loop runs; requests made meanwhile are gathered, the newest alone is made next, and
+    // what the preview then shows is the newest choices.
+    void PreviewIsMadeOffTheWindowsThreadAndTheNewestWins() {
+        if (!ChineseFontFile()) QSKIP("fonts-wqy-zenhei is not installed");
+        auto catalog = std::make_shared<GatedCatalog>(std::vector<std::string>{*ChineseFontFile()});
+        struct OpenOnExit {
+            GatedCatalog& gate;
+            ~OpenOnExit() { gate.Open(); }
+        } openOnExit{*catalog};
+        MarkChoices choices = TextChoices();
+        choices.Font = "WenQuanYi Zen Hei";  // a family: a lookup in the catalog
+        WatermarkMoreSettings dialog(choices, PreviewSubject{}, nullptr, catalog);
+        QVERIFY2(!catalog->AskedOnWindowThread(), "the preview's font lookup ran on the window's thread");
+        catalog->WaitUntilHeld();
+
+        // The first preview is held in its lookup; the dialog goes on.
+        auto* text = dialog.findChild<QPlainTextEdit*>("MarkText");
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, "A");
+        dialog.RefreshNow();
+        QTest::keyClicks(text, "BC");
+        dialog.RefreshNow();
+        QCOMPARE(text->toPlainText(), QString("版权所有 某某摄影ABC"));
+        bool timerRan = false;
+        QTimer::singleShot(0, &dialog, [&timerRan] { timerRan = true; });
+        while (!timerRan) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        auto* preview = dialog.findChild<WatermarkPreview*>("WatermarkPreview");
+        QVERIFY(preview->Picture().isNull());
+        QVERIFY(dialog.PreviewPending());
+
+        catalog->Open();
+        WaitForPreview(dialog);
+        QVERIFY(!catalog->AskedOnWindowThread());
+        QCOMPARE(catalog->Lookups(), 2);  // the first preview and the newest; the one between passed over
+
+        FixedFontCatalog same({*ChineseFontFile()});
+        Mark mark(OptionsOf(dialog.Choices()), "", &same);
+        const Raster expected = PreviewWithMark(SamplePreviewPicture(360, 270), mark, 1, 0);
+        const QImage shown = preview->Picture();
+        QCOMPARE(shown.size(), QSize(expected.Width, expected.Height));
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != expected.At(x, y);
+        QCOMPARE(differ, 0);
     }
 
     // The choices made in the dialog are kept for the next start; the tab's controls are not.

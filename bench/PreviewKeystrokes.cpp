@@ -2,10 +2,12 @@
 // font box. A font name is typed a letter at a time; for each, as the dialog does, a text mark is
 // made with that name (its fonts looked up in the one system catalog the dialog keeps) and drawn
 // on the dialog's sample picture, or its error is what the preview would say.
-//   velquo-preview-keystrokes [--text TEXT] [--rounds N] FONT-NAME
+//   velquo-preview-keystrokes [--text TEXT] [--missing] [--rounds N] FONT-NAME
 // Prints one line per keystroke (the name so far, milliseconds, what the preview shows), then the
 // time to make the catalog, the first keystroke's, the median and largest of the others, and the
-// sum. --rounds types the name again N times (the first round included), as a user correcting it.
+// sum. --rounds types the name again N times (the first round included), as a user correcting it;
+// --missing ends the text with a character no font has (U+10FFFD), so that each preview of a name
+// found looks for it among the installed fonts.
 
 #include <algorithm>
 #include <chrono>
@@ -33,16 +35,23 @@ int main(int argc, char** argv) {
     std::string text = "版权所有 Velquo";
     int rounds = 1;
     int first = 1;
-    for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
-        if (std::strcmp(argv[first], "--text") == 0)
-            text = argv[first + 1];
+    bool missing = false;
+    for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--missing") == 0)
+            missing = true;
+        else if (std::strcmp(argv[first], "--text") == 0)
+            text = argv[++first];
         else if (std::strcmp(argv[first], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[first + 1]));
+            rounds = std::max(1, std::atoi(argv[++first]));
+        else
+            break;
     }
     if (first + 1 != argc) {
-        std::fprintf(stderr, "usage: velquo-preview-keystrokes [--text TEXT] [--rounds N] FONT-NAME\n");
+        std::fprintf(stderr,
+                     "usage: velquo-preview-keystrokes [--text TEXT] [--missing] [--rounds N] FONT-NAME\n");
         return 2;
     }
+    if (missing) text += "\xF4\x8F\xBF\xBD";  // U+10FFFD in UTF-8
     const std::string name = argv[first];
     const PreviewPicture picture = SamplePreviewPicture(360, 270);
 

@@ -10,6 +10,9 @@
 #include "cli/Arguments.h"
 #include "files/FileOpen.h"
 #include "files/Paths.h"
+#include "imaging/formats/JpegFrame.h"
+#include "imaging/io/ByteSource.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 
@@ -87,31 +90,13 @@ std::string JsonString(const std::string& bytes) {
 }
 
 std::optional<PixelSize> JpegPixelSize(const std::string& path) {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    const auto next = [&]() -> int { return in.get(); };
-    if (next() != 0xFF || next() != 0xD8) return std::nullopt;
-    while (in) {
-        int marker = next();
-        if (marker != 0xFF) return std::nullopt;
-        while ((marker = next()) == 0xFF) {
-        }
-        if (marker < 0 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        const int high = next(), low = next();
-        if (high < 0 || low < 0) return std::nullopt;
-        const int length = (high << 8) | low;
-        if (length < 2) return std::nullopt;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            next();  // sample precision
-            const int h1 = next(), h0 = next(), w1 = next(), w0 = next();
-            if (w0 < 0) return std::nullopt;
-            return PixelSize{(w1 << 8) | w0, (h1 << 8) | h0};
-        }
-        in.seekg(length - 2, std::ios::cur);
+    try {
+        const std::optional<JpegFrame> frame = FindJpegFrame(FileByteSource(PathFromUtf8(path)));
+        if (!frame) return std::nullopt;
+        return PixelSize{static_cast<int>(frame->Width), static_cast<int>(frame->Height)};
+    } catch (const ImagingError&) {
+        return std::nullopt;  // a file that cannot be read
     }
-    return std::nullopt;
 }
 
 std::optional<PixelSize> OutputPixelSize(const std::string& path) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "imaging/formats/JpegSegments.h"
 
 namespace velquo {
 
@@ -50,15 +53,12 @@ double QualityForTableScale(double scale) {
 }
 
 uint64_t EntropyCodedBytes(std::span<const uint8_t> jpeg) {
-    size_t at = 2;  // after SOI
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
-        const uint8_t marker = jpeg[at + 1];
-        const size_t length = size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
-        at += 2 + length;
-        if (marker == 0xDA) {
-            const size_t end = jpeg.size() >= 2 ? jpeg.size() - 2 : 0;
-            return at <= end ? end - at : 0;
-        }
+    JpegSegmentWalk walk(jpeg);
+    while (const std::optional<JpegSegment> segment = walk.Next()) {
+        if (segment->Marker != 0xDA) continue;
+        const uint64_t at = segment->End();  // the scan's data
+        const uint64_t end = jpeg.size() >= 2 ? jpeg.size() - 2 : 0;
+        return at <= end ? end - at : 0;
     }
     return jpeg.size();
 }

@@ -8,6 +8,7 @@
 #include <webp/decode.h>
 
 #include "files/Paths.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/ByteSource.h"
 #include "imaging/formats/HeifRowReader.h"
 #include "imaging/formats/ImageDecoder.h"
@@ -25,10 +26,7 @@ namespace {
 uint64_t WholePictureBytesOfPng(const ByteSource& source) {
     std::array<uint8_t, 29> head{};
     if (source.ReadAt(0, head) < head.size()) return 0;
-    const auto be32 = [&](size_t at) {
-        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 |
-               head[at + 3];
-    };
+    const auto be32 = [&](size_t at) { return uint64_t{ReadBig32(head, at)}; };
     if (head[0] == 0x89 && head[1] == 'P' && std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
         return head[28] == 1 ? 4 * be32(16) * be32(20) : 0;
     return 0;

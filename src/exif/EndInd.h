@@ -4,21 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+
+#include "imaging/io/ByteOrder.h"
 
 namespace velquo {
 
 // A read or write that would leave its buffer. Every access is checked, so damaged metadata can
 // end a step but never reach outside the section it came from.
-class ExifRangeError : public std::out_of_range {
+class ExifRangeError : public ByteRangeError {
 public:
-    using std::out_of_range::out_of_range;
+    using ByteRangeError::ByteRangeError;
 };
 
 class tEndInd {
 public:
     bool BigEndian = false;    // "MM" when set, "II" when clear
     std::span<uint8_t> Bytes;  // the buffer positions refer to; owned elsewhere
+
+    ByteOrder Order() const { return BigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian; }
 
     // The unsigned number at pos of Bytes in this byte order; ExifRangeError when it does not fit.
     uint16_t Get16(size_t pos) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imaging/io/ByteOrder.h"
+
 namespace velquo {
 
 namespace {
@@ -9,15 +11,17 @@ namespace {
 constexpr uint16_t ExifPointer = 0x8769, GpsPointer = 0x8825, InteropPointer = 0xA005;
 constexpr uint16_t TypeShort = 3, TypeLong = 4, TypeRational = 5, TypeUndefined = 7;
 
-void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int count, bool bigEndian) {
-    for (int i = 0; i < count; ++i)
-        out[at + static_cast<size_t>(i)] =
-            static_cast<uint8_t>(value >> (8 * (bigEndian ? count - 1 - i : i)));
+ByteOrder OrderOf(bool bigEndian) {
+    return bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
 }
 
-std::vector<uint8_t> Bytes(uint32_t value, int count, bool bigEndian) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
-    Put(bytes, 0, value, count, bigEndian);
+void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, size_t count, bool bigEndian) {
+    WriteUnsigned(out, at, count, value, OrderOf(bigEndian));
+}
+
+std::vector<uint8_t> Bytes(uint32_t value, size_t count, bool bigEndian) {
+    std::vector<uint8_t> bytes;
+    AppendUnsigned(bytes, count, value, OrderOf(bigEndian));
     return bytes;
 }
 

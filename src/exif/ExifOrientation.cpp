@@ -1,5 +1,7 @@
 #include "exif/ExifOrientation.h"
 
+#include "imaging/io/TiffWalker.h"
+
 namespace velquo {
 
 namespace {
@@ -7,33 +9,16 @@ namespace {
 constexpr uint16_t OrientationTag = 0x0112;
 constexpr uint16_t ShortType = 3;
 
-struct Reader {
-    std::span<const uint8_t> Block;
-    bool BigEndian = false;
-
-    uint32_t Get(size_t at, int count) const {
-        uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t byte = Block[at + static_cast<size_t>(i)];
-            value |= BigEndian ? byte << (8 * (count - 1 - i)) : byte << (8 * i);
-        }
-        return value;
-    }
-};
-
-// The block index of the tag's 2-byte value, when IFD0 holds it as one SHORT.
-std::optional<size_t> OrientationValueAt(std::span<const uint8_t> block) {
-    if (block.size() < 8 || block[0] != block[1] || (block[0] != 'I' && block[0] != 'M')) return std::nullopt;
-    const Reader read{block, block[0] == 'M'};
-    const uint32_t directory = read.Get(4, 4);
-    if (directory > block.size() - 2) return std::nullopt;
-    const uint32_t entries = read.Get(directory, 2);
-    for (uint32_t i = 0; i < entries; ++i) {
-        const size_t entry = directory + 2 + size_t{i} * 12;
-        if (entry + 12 > block.size()) break;
-        if (read.Get(entry, 2) != OrientationTag) continue;
-        if (read.Get(entry + 2, 2) != ShortType || read.Get(entry + 4, 4) != 1) return std::nullopt;
-        return entry + 8;
+// The block index of the tag's 2-byte value, when IFD0 holds it as one SHORT. The entries that lie
+// within the block are looked at, however many the directory says it holds.
+std::optional<size_t> OrientationValueAt(const TiffWalker& tiff) {
+    const std::optional<TiffIfd> ifd0 = tiff.Directory(tiff.FirstDirectory());
+    if (!ifd0) return std::nullopt;
+    for (uint32_t i = 0; i < ifd0->WholeEntries; ++i) {
+        const TiffEntryRef entry = tiff.Entry(*ifd0, i);
+        if (entry.Tag != OrientationTag) continue;
+        if (entry.Type != ShortType || entry.Count != 1) return std::nullopt;
+        return entry.FieldOffset();
     }
     return std::nullopt;
 }
@@ -41,17 +26,19 @@ std::optional<size_t> OrientationValueAt(std::span<const uint8_t> block) {
 }  // namespace
 
 std::optional<uint16_t> ExifOrientation(std::span<const uint8_t> tiffBlock) {
-    const std::optional<size_t> at = OrientationValueAt(tiffBlock);
+    const std::optional<TiffWalker> tiff = TiffWalker::FromHeader(tiffBlock);
+    if (!tiff) return std::nullopt;
+    const std::optional<size_t> at = OrientationValueAt(*tiff);
     if (!at) return std::nullopt;
-    return static_cast<uint16_t>(Reader{tiffBlock, tiffBlock[0] == 'M'}.Get(*at, 2));
+    return tiff->U16(*at);
 }
 
 bool SetExifOrientation(std::span<uint8_t> tiffBlock, uint16_t orientation) {
-    const std::optional<size_t> at = OrientationValueAt(tiffBlock);
+    const std::optional<TiffWalker> tiff = TiffWalker::FromHeader(tiffBlock);
+    if (!tiff) return false;
+    const std::optional<size_t> at = OrientationValueAt(*tiff);
     if (!at) return false;
-    const bool bigEndian = tiffBlock[0] == 'M';
-    tiffBlock[*at] = static_cast<uint8_t>(bigEndian ? orientation >> 8 : orientation);
-    tiffBlock[*at + 1] = static_cast<uint8_t>(bigEndian ? orientation : orientation >> 8);
+    Write16(tiffBlock, *at, orientation, tiff->Order());
     return true;
 }
 

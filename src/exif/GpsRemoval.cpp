@@ -8,94 +8,86 @@
 #include <string_view>
 #include <vector>
 
-#include "exif/EndInd.h"
-#include "exif/ImageInfo.h"
+#include "imaging/io/PhotoshopResources.h"
+#include "imaging/io/TiffWalker.h"
 
 namespace velquo {
 
 namespace {
 
 constexpr uint16_t ExifPointer = 0x8769, GpsPointer = 0x8825;
-constexpr size_t EntrySize = 12;
 
-// The TIFF block, read and written in its byte order; every access checked (ExifRangeError).
-class TiffBlock : public tEndInd {
+// The TIFF block, read through the walker and written in its byte order; every access checked.
+class GpsPointers {
 public:
-    explicit TiffBlock(std::span<uint8_t> block) {
-        Bytes = block;
-        BigEndian = block.size() >= 2 && block[0] == 'M';
-    }
-
-    bool HasHeader() const {
-        return Bytes.size() >= 8 && Bytes[0] == Bytes[1] && (Bytes[0] == 'I' || Bytes[0] == 'M');
-    }
-
-    void Zero(uint64_t from, uint64_t length) {
-        if (from >= Bytes.size()) return;
-        const uint64_t end = std::min<uint64_t>(from + length, Bytes.size());
-        std::fill(Bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                  Bytes.begin() + static_cast<std::ptrdiff_t>(end), uint8_t{0});
-    }
-
-    // The GPS directory at offset and the values it keeps outside itself, zeroed.
-    void ZeroGpsDirectory(uint32_t offset) {
-        const uint16_t count = Get16(offset);
-        for (uint32_t i = 0; i < count; ++i) {
-            const size_t entry = offset + 2 + EntrySize * i;
-            if (entry + EntrySize > Bytes.size()) break;
-            const uint64_t size = uint64_t{Get32(entry + 4)} * TypeSize(Get16(entry + 2));
-            if (size > 4) Zero(Get32(entry + 8), size);
-        }
-        Zero(offset, 2 + EntrySize * count + 4);
-    }
-
-    // Takes entry index out of the directory at offset, which holds count entries.
-    void RemoveEntry(uint32_t offset, uint16_t count, uint16_t index) {
-        const size_t first = offset + 2;
-        const size_t end = first + EntrySize * count;  // where the link to the next directory lies
-        const size_t tail = std::min<size_t>(end + 4, Bytes.size());
-        const size_t removed = first + EntrySize * index;
-        std::memmove(&Bytes[removed], &Bytes[removed + EntrySize], tail - removed - EntrySize);
-        Zero(tail - EntrySize, EntrySize);
-        Put16(Bytes, offset, static_cast<uint16_t>(count - 1));
-    }
+    GpsPointers(std::span<uint8_t> block, const TiffWalker& tiff) : bytes_(block), tiff_(tiff) {}
 
     // Walks IFD0, the Exif directory and IFD1 for GPS pointers; true when one was removed.
-    bool RemoveGpsPointers() {
-        const uint32_t ifd0 = Get32(4);
-        std::vector<uint32_t> pending = {ifd0 == 0 ? 8 : ifd0};
+    bool Remove() {
+        const uint32_t ifd0 = tiff_.FirstDirectory() == 0 ? 8 : tiff_.FirstDirectory();
+        std::vector<uint32_t> pending = {ifd0};
         std::set<uint32_t> visited;
         bool removed = false;
         while (!pending.empty()) {
             const uint32_t offset = pending.back();
             pending.pop_back();
             if (!visited.insert(offset).second) continue;
-            uint16_t count = Get16(offset);
-            if (offset + 2 + EntrySize * count > Bytes.size()) continue;
-            for (uint16_t i = 0; i < count;) {
-                const size_t entry = offset + 2 + EntrySize * i;
-                const uint16_t tag = Get16(entry);
-                if (tag == ExifPointer) pending.push_back(Get32(entry + 8));
-                if (tag != GpsPointer) {
+            std::optional<TiffIfd> directory = tiff_.Directory(offset);
+            if (!directory) ThrowByteRangeError();
+            if (!directory->Whole()) continue;
+            for (uint32_t i = 0; i < directory->Count;) {
+                const TiffEntryRef entry = tiff_.Entry(*directory, i);
+                if (entry.Tag == ExifPointer) pending.push_back(tiff_.U32(entry.FieldOffset()));
+                if (entry.Tag != GpsPointer) {
                     ++i;
                     continue;
                 }
-                const uint32_t gps = Get32(entry + 8);
-                RemoveEntry(offset, count--, i);
+                const uint32_t gps = tiff_.U32(entry.FieldOffset());
+                RemoveEntry(*directory, i);
+                directory = tiff_.Directory(offset);
                 removed = true;
                 try {
                     ZeroGpsDirectory(gps);
-                } catch (const ExifRangeError&) {
+                } catch (const ByteRangeError&) {
                     // A directory that runs off the block: what lay inside it is zeroed.
                 }
             }
-            if (offset == (ifd0 == 0 ? 8 : ifd0) && offset + 2 + EntrySize * count + 4 <= Bytes.size()) {
-                const uint32_t ifd1 = Get32(offset + 2 + EntrySize * count);
-                if (ifd1 != 0) pending.push_back(ifd1);
-            }
+            if (offset == ifd0)
+                if (const std::optional<uint32_t> ifd1 = tiff_.NextDirectory(*directory); ifd1 && *ifd1 != 0)
+                    pending.push_back(*ifd1);
         }
         return removed;
     }
+
+private:
+    void Zero(uint64_t from, uint64_t length) {
+        const std::span<uint8_t> zeroed = ClippedBytes(bytes_, from, length);
+        std::fill(zeroed.begin(), zeroed.end(), uint8_t{0});
+    }
+
+    // The GPS directory at offset and the values it keeps outside itself, zeroed.
+    void ZeroGpsDirectory(uint32_t offset) {
+        const std::optional<TiffIfd> directory = tiff_.Directory(offset);
+        if (!directory) ThrowByteRangeError();
+        for (uint32_t i = 0; i < directory->WholeEntries; ++i) {
+            const TiffEntryRef entry = tiff_.Entry(*directory, i);
+            if (entry.ValueBytes() > 4) Zero(tiff_.U32(entry.FieldOffset()), entry.ValueBytes());
+        }
+        Zero(offset, directory->LinkOffset() + 4 - offset);
+    }
+
+    // Takes entry index out of the directory: the entries after it and the link to the next
+    // directory move up, the freed bytes at the end are zeroed.
+    void RemoveEntry(const TiffIfd& directory, uint32_t index) {
+        const size_t tail = std::min<size_t>(directory.LinkOffset() + 4, bytes_.size());
+        const size_t removed = directory.Offset + 2 + TiffEntryBytes * index;
+        std::memmove(&bytes_[removed], &bytes_[removed + TiffEntryBytes], tail - removed - TiffEntryBytes);
+        Zero(tail - TiffEntryBytes, TiffEntryBytes);
+        Write16(bytes_, directory.Offset, static_cast<uint16_t>(directory.Count - 1), tiff_.Order());
+    }
+
+    std::span<uint8_t> bytes_;
+    TiffWalker tiff_;
 };
 
 bool StartsWith(std::span<const uint8_t> bytes, std::string_view prefix) {
@@ -160,11 +152,11 @@ size_t ElementEnd(std::string_view text, size_t open, std::string_view name) {
 }  // namespace
 
 bool RemoveExifGps(std::span<uint8_t> tiffBlock) {
-    TiffBlock block(tiffBlock);
-    if (!block.HasHeader()) return false;
+    const std::optional<TiffWalker> tiff = TiffWalker::FromHeader(tiffBlock);
+    if (!tiff) return false;
     try {
-        return block.RemoveGpsPointers();
-    } catch (const ExifRangeError&) {
+        return GpsPointers(tiffBlock, *tiff).Remove();
+    } catch (const ByteRangeError&) {
         return false;  // a damaged directory: nothing it holds is reachable by a reader either
     }
 }
@@ -205,24 +197,15 @@ bool RemoveResourceGps(std::span<uint8_t> payload) {
     static constexpr std::string_view Signature("Photoshop 3.0\0", 14);
     if (!StartsWith(payload, Signature)) return false;
     bool found = false;
-    size_t at = Signature.size();
-    while (at + 12 <= payload.size() && StartsWith(payload.subspan(at), "8BIM")) {
-        const uint16_t id = static_cast<uint16_t>(payload[at + 4] << 8 | payload[at + 5]);
-        const size_t nameLength = payload[at + 6];
-        size_t sizeAt = at + 6 + ((1 + nameLength + 1) & ~size_t{1});  // a Pascal name padded to even
-        if (sizeAt + 4 > payload.size()) break;
-        const size_t size = size_t{payload[sizeAt]} << 24 | size_t{payload[sizeAt + 1]} << 16 |
-                            size_t{payload[sizeAt + 2]} << 8 | payload[sizeAt + 3];
-        const size_t data = sizeAt + 4;
-        if (size > payload.size() - data) break;
-        std::span<uint8_t> resource = payload.subspan(data, size);
-        if (id == 0x0422) {
-            if (StartsWith(resource, ExifHeader)) resource = resource.subspan(ExifHeader.size());
-            found = RemoveExifGps(resource) || found;
-        } else if (id == 0x0424) {
-            found = BlankXmpGps(resource) || found;
+    PhotoshopResourceWalk walk(payload, Signature.size());
+    while (const std::optional<PhotoshopResource> resource = walk.Next()) {
+        std::span<uint8_t> data = payload.subspan(resource->DataAt, resource->DataSize);
+        if (resource->Id == 0x0422) {
+            if (StartsWith(data, ExifHeader)) data = data.subspan(ExifHeader.size());
+            found = RemoveExifGps(data) || found;
+        } else if (resource->Id == 0x0424) {
+            found = BlankXmpGps(data) || found;
         }
-        at = data + size + (size & 1);
     }
     return found;
 }

@@ -8,13 +8,11 @@
 #include <set>
 
 #include "exif/EndInd.h"
+#include "imaging/io/TiffWalker.h"
 
 namespace velquo {
 
 class TimgData;
-
-// Bytes per value of a TIFF type code (1 BYTE ... 12 DOUBLE); 0 for code 0 and codes above 12.
-uint32_t TypeSize(uint16_t type);
 
 class TImageInfo : public tEndInd {
 public:
@@ -46,9 +44,11 @@ public:
     const std::set<uint32_t>& VisitedDirectories() const { return visitedDirectories_; }
 
 private:
-    // Handles one 12-byte entry at TIFF offset entry; returns the TIFF offset of a sub-directory to
-    // walk next, or UINT64_MAX when there is none.
-    uint64_t VisitEntry(uint32_t entry);
+    // Handles one 12-byte entry; returns the TIFF offset of a sub-directory to walk next, or
+    // UINT64_MAX when there is none.
+    uint64_t VisitEntry(const TiffEntryRef& entry);
+    // The TIFF block (Bytes from the byte-order mark on) in its order.
+    TiffWalker Walker() const;
     void WriteDimension(size_t field, int32_t value);
 
     TimgData& parent_;

@@ -8,6 +8,7 @@
 #include "exif/GpsRemoval.h"
 #include "files/FileIo.h"
 #include "files/Paths.h"
+#include "imaging/io/ByteOrder.h"
 #include "text/AsciiCase.h"
 
 namespace velquo {
@@ -90,11 +91,10 @@ void TimgData::ScanJpegSections(std::istream& in) {
 
         tSection section;
         section.Marker = *marker;
-        section.Length = static_cast<uint16_t>(*high << 8 | *low);
+        section.Data = {*high, *low};
+        section.Length = ReadBig16(section.Data, 0);
         if (section.Length < 2) return;
         section.Data.resize(section.Length);
-        section.Data[0] = *high;
-        section.Data[1] = *low;
         const std::streamsize payload = section.Length - 2;
         if (payload > 0 && !in.read(reinterpret_cast<char*>(section.Data.data() + 2), payload)) return;
 
@@ -129,7 +129,8 @@ tSection* TimgData::AddSection(uint8_t marker, std::span<const uint8_t> header,
     tSection& slot = sections_[sectionCount_++];
     slot.Marker = marker;
     slot.Length = static_cast<uint16_t>(length);
-    slot.Data = {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    slot.Data.clear();
+    AppendUnsigned(slot.Data, 2, length, ByteOrder::BigEndian);
     slot.Data.insert(slot.Data.end(), header.begin(), header.end());
     slot.Data.insert(slot.Data.end(), payload.begin(), payload.end());
     return &slot;
@@ -189,7 +190,7 @@ std::vector<uint8_t> TimgData::RewrittenJpeg(const JpegImage& image, bool adjust
     for (const uint8_t code : {MarkerApp0, MarkerApp1, MarkerApp13, MarkerComment}) {
         if (bytes.size() - skip < 4) break;
         if (bytes[skip + 1] != code) continue;
-        const size_t next = skip + 2 + (size_t{bytes[skip + 2]} << 8 | bytes[skip + 3]);
+        const size_t next = skip + 2 + size_t{ReadBig16(bytes, skip + 2)};
         if (next > bytes.size()) break;
         skip = next;
     }

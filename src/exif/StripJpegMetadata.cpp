@@ -4,12 +4,15 @@
 #include <span>
 
 #include "exif/GpsRemoval.h"
+#include "imaging/formats/JpegSegments.h"
+#include "imaging/io/ByteOrder.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr uint8_t App1 = 0xE1, App13 = 0xED, Comment = 0xFE, StartOfScan = 0xDA, EndOfImage = 0xD9;
+constexpr uint8_t App1 = 0xE1, App13 = 0xED, Comment = 0xFE;
+constexpr uint8_t StartOfImage = 0xD8, StartOfScan = 0xDA, EndOfImage = 0xD9;
 constexpr char XmpExtension[] = "http://ns.adobe.com/xmp/extension/";  // and its zero byte
 
 bool IsXmpExtension(std::span<const uint8_t> payload) {
@@ -36,26 +39,21 @@ std::optional<std::vector<uint8_t>> StripJpegMetadata(std::vector<uint8_t> jpeg,
     if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return std::nullopt;
     if (strip == StripMetadata::None) return jpeg;
     std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-    size_t at = 2;
-    while (at + 1 < jpeg.size()) {
-        if (jpeg[at] != 0xFF) return std::nullopt;
-        size_t markerAt = at + 1;
-        while (markerAt < jpeg.size() && jpeg[markerAt] == 0xFF) ++markerAt;  // fill bytes
-        if (markerAt >= jpeg.size()) return std::nullopt;
-        const uint8_t marker = jpeg[markerAt];
-        if (marker == StartOfScan) {
-            out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+    const auto from = [&](uint64_t at) { return jpeg.begin() + static_cast<std::ptrdiff_t>(at); };
+    JpegSegmentWalk walk(jpeg);
+    while (const std::optional<JpegSegment> segment = walk.Next()) {
+        if (segment->Marker == StartOfScan) {
+            out.insert(out.end(), from(segment->Start), jpeg.end());
             return out;
         }
-        if (marker == EndOfImage || markerAt + 2 >= jpeg.size()) return std::nullopt;
-        const size_t length = size_t{jpeg[markerAt + 1]} << 8 | jpeg[markerAt + 2];
-        const size_t end = markerAt + 1 + length;
-        if (length < 2 || end > jpeg.size()) return std::nullopt;
-        const std::span<uint8_t> payload(jpeg.data() + markerAt + 3, length - 2);
-        if (Keep(marker, payload, strip))
-            out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at),
-                       jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end;
+        if (segment->Marker == EndOfImage || segment->Marker == StartOfImage) return std::nullopt;
+        if (segment->HasLength()) {
+            if (segment->Length < 2 || segment->End() > jpeg.size()) return std::nullopt;
+            const std::span<uint8_t> payload =
+                SubBytes(std::span<uint8_t>(jpeg), segment->PayloadAt(), segment->Length - 2);
+            if (!Keep(segment->Marker, payload, strip)) continue;
+        }
+        out.insert(out.end(), from(segment->Start), from(segment->End()));
     }
     return std::nullopt;
 }

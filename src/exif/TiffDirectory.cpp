@@ -1,35 +1,26 @@
 #include "exif/TiffDirectory.h"
 
-#include "exif/ImageInfo.h"
+#include "imaging/io/TiffWalker.h"
 
 namespace velquo {
 
 namespace {
 
-constexpr size_t EntryBytes = 12;
 constexpr uint16_t IfdType = 13;  // a directory's offset, as a TIFF file's sub-directories use it
 
 }  // namespace
 
-uint32_t TiffTypeSize(uint16_t type) {
-    return type == IfdType ? 4 : TypeSize(type);
+uint32_t StoredTypeSize(uint16_t type) {
+    return type == IfdType ? 4 : TiffTypeSize(type);
 }
 
 TiffDirectoryReader::TiffDirectoryReader(const ByteSource& source) : source_(source) {
     const std::vector<uint8_t> header = ReadBytes(source, 0, 8);
-    if (header.size() < 8 || header[0] != header[1] || (header[0] != 'I' && header[0] != 'M')) return;
-    bigEndian_ = header[0] == 'M';
-    if (Number(header, 2, 2) != 42) return;  // 43 is BigTIFF
-    first_ = Number(header, 4, 4);
-}
-
-uint32_t TiffDirectoryReader::Number(const std::vector<uint8_t>& bytes, size_t at, int count) const {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t byte = bytes[at + static_cast<size_t>(i)];
-        value |= bigEndian_ ? byte << (8 * (count - 1 - i)) : byte << (8 * i);
-    }
-    return value;
+    const std::optional<TiffWalker> tiff = TiffWalker::FromHeader(header);
+    if (!tiff) return;
+    order_ = tiff->Order();
+    if (tiff->Magic() != 42) return;  // 43 is BigTIFF
+    first_ = tiff->FirstDirectory();
 }
 
 std::vector<TiffEntry> TiffDirectoryReader::Read(
@@ -38,24 +29,29 @@ std::vector<TiffEntry> TiffDirectoryReader::Read(
     if (!Valid() || offset < 8) return entries;
     const std::vector<uint8_t> countBytes = ReadBytes(source_, offset, 2);
     if (countBytes.size() < 2) return entries;
-    const uint32_t count = Number(countBytes, 0, 2);
+    const uint32_t count = Read16(countBytes, 0, order_);
     if (count > MaxEntries) return entries;
-    const std::vector<uint8_t> table = ReadBytes(source_, uint64_t{offset} + 2, count * EntryBytes);
-    if (table.size() < count * EntryBytes) return entries;
+    // The count and the entries, walked where they were read; a value's offset counts in the file.
+    std::vector<uint8_t> table = countBytes;
+    const std::vector<uint8_t> rest = ReadBytes(source_, uint64_t{offset} + 2, count * TiffEntryBytes);
+    if (rest.size() < count * TiffEntryBytes) return entries;
+    table.insert(table.end(), rest.begin(), rest.end());
+    const TiffWalker walker(table, order_);
+    const TiffIfd directory = walker.Directory(0).value();
     uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = i * EntryBytes;
+        const TiffEntryRef stored = walker.Entry(directory, i);
         TiffEntry entry;
-        entry.Tag = static_cast<uint16_t>(Number(table, at, 2));
-        entry.Type = static_cast<uint16_t>(Number(table, at + 2, 2));
-        entry.Count = Number(table, at + 4, 4);
-        const uint64_t size = uint64_t{entry.Count} * TiffTypeSize(entry.Type);
+        entry.Tag = stored.Tag;
+        entry.Type = stored.Type;
+        entry.Count = stored.Count;
+        const uint64_t size = uint64_t{entry.Count} * StoredTypeSize(entry.Type);
         if (size == 0) continue;
         if (size <= 4) {
-            entry.Value.assign(table.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                               table.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+            const std::span<const uint8_t> value = SubBytes(walker.Bytes(), stored.FieldOffset(), size);
+            entry.Value.assign(value.begin(), value.end());
         } else if (size <= valueLimit(entry.Tag) && total + size <= MaxValueBytes) {
-            entry.Value = ReadBytes(source_, Number(table, at + 8, 4), static_cast<size_t>(size));
+            entry.Value = ReadBytes(source_, walker.U32(stored.FieldOffset()), static_cast<size_t>(size));
             if (entry.Value.size() < size) continue;
             total += size;
         }
@@ -65,14 +61,16 @@ std::vector<TiffEntry> TiffDirectoryReader::Read(
 }
 
 std::optional<uint32_t> TiffDirectoryReader::FirstNumber(const TiffEntry& entry) const {
+    const auto first = [&](size_t width) {
+        return entry.Value.size() < width ? std::nullopt
+                                          : std::optional<uint32_t>(ReadUnsigned(entry.Value, 0, width, order_));
+    };
     switch (entry.Type) {
         case 1:
-        case 7: return entry.Value.empty() ? std::nullopt : std::optional<uint32_t>(entry.Value[0]);
-        case 3:
-            return entry.Value.size() < 2 ? std::nullopt : std::optional<uint32_t>(Number(entry.Value, 0, 2));
+        case 7: return first(1);
+        case 3: return first(2);
         case 4:
-        case 13:
-            return entry.Value.size() < 4 ? std::nullopt : std::optional<uint32_t>(Number(entry.Value, 0, 4));
+        case IfdType: return first(4);
         default: return std::nullopt;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The directories of a classic TIFF file (not BigTIFF), read entry by entry with each value's
-// bytes as stored, in the file's byte order: what is needed to carry a TIFF's tags elsewhere
+// The directories of a classic TIFF file (not BigTIFF), read entry by entry (each directory's table
+// through TiffWalker) with each value's bytes as stored, in the file's byte order: what is needed to carry a TIFF's tags elsewhere
 // without reinterpreting them. Everything read is bounded by the file and by a JPEG segment.
 
 #include <cstdint>
@@ -8,12 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/ByteSource.h"
 
 namespace velquo {
 
-// Bytes a value of each TIFF type takes (1 BYTE … 12 DOUBLE, 13 IFD); 0 for unknown types.
-uint32_t TiffTypeSize(uint16_t type);
+// Bytes a value of each type a TIFF file stores takes (1 BYTE … 12 DOUBLE, 13 IFD); 0 for unknown
+// types.
+uint32_t StoredTypeSize(uint16_t type);
 
 struct TiffEntry {
     uint16_t Tag = 0;
@@ -33,7 +35,7 @@ public:
     explicit TiffDirectoryReader(const ByteSource& source);
 
     bool Valid() const { return first_.has_value(); }
-    bool BigEndian() const { return bigEndian_; }
+    bool BigEndian() const { return order_ == ByteOrder::BigEndian; }
     uint32_t FirstDirectory() const { return first_.value_or(0); }
 
     // The entries of the directory at offset with a known type, the value of each read when
@@ -47,10 +49,8 @@ public:
     std::optional<uint32_t> FirstNumber(const TiffEntry& entry) const;
 
 private:
-    uint32_t Number(const std::vector<uint8_t>& bytes, size_t at, int count) const;
-
     const ByteSource& source_;
-    bool bigEndian_ = false;
+    ByteOrder order_ = ByteOrder::LittleEndian;
     std::optional<uint32_t> first_;
 };
 

@@ -1,11 +1,12 @@
 #include "exif/TiffMetadata.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 #include "exif/ExifBlockWriter.h"
 #include "exif/TiffDirectory.h"
+#include "imaging/io/ByteOrder.h"
+#include "imaging/io/PhotoshopResources.h"
 
 namespace velquo {
 
@@ -127,36 +128,22 @@ constexpr uint16_t IptcResource = 0x0404;
 // The resources fit one APP13 segment: its length field, "Photoshop 3.0\0" and them.
 constexpr size_t MaxResourceBytes = 0xFFFF - 2 - 14;
 
-uint32_t BigEndianNumber(const std::vector<uint8_t>& bytes, size_t at, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
-    return value;
-}
-
 // The resource with id among "8BIM" resources, whole (header, name, data and padding), or nothing.
 std::vector<uint8_t> Resource(const std::vector<uint8_t>& resources, uint16_t id) {
-    size_t at = 0;
-    while (resources.size() - at >= 12 && std::memcmp(resources.data() + at, "8BIM", 4) == 0) {
-        const uint16_t found = static_cast<uint16_t>(BigEndianNumber(resources, at + 4, 2));
-        const size_t nameBytes = (1 + size_t{resources[at + 6]} + 1) & ~size_t{1};
-        const size_t sizeAt = at + 6 + nameBytes;
-        if (sizeAt + 4 > resources.size()) break;
-        const size_t dataBytes = BigEndianNumber(resources, sizeAt, 4);
-        const size_t end = sizeAt + 4 + dataBytes + dataBytes % 2;
-        if (end > resources.size() + dataBytes % 2) break;
-        if (found == id)
-            return {resources.begin() + static_cast<std::ptrdiff_t>(at),
-                    resources.begin() + static_cast<std::ptrdiff_t>(std::min(end, resources.size()))};
-        at = end;
-    }
+    PhotoshopResourceWalk walk(resources);
+    while (const std::optional<PhotoshopResource> resource = walk.Next())
+        if (resource->Id == id) {
+            const std::span<const uint8_t> whole =
+                ClippedBytes(resources, resource->Start, resource->End - resource->Start);
+            return {whole.begin(), whole.end()};
+        }
     return {};
 }
 
 // An IPTC record as resource 0x0404 with an empty name.
 std::vector<uint8_t> IptcResourceOf(const std::vector<uint8_t>& record) {
     std::vector<uint8_t> resource = {'8', 'B', 'I', 'M', 0x04, 0x04, 0, 0};
-    for (int shift = 24; shift >= 0; shift -= 8)
-        resource.push_back(static_cast<uint8_t>(record.size() >> shift));
+    AppendUnsigned(resource, 4, record.size(), ByteOrder::BigEndian);
     resource.insert(resource.end(), record.begin(), record.end());
     if (record.size() % 2 != 0) resource.push_back(0);
     return resource;

@@ -9,6 +9,7 @@
 
 #include "files/Paths.h"
 #include "glyphs/TextMarkError.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/ByteSource.h"
 #include "text/Utf8.h"
 
@@ -60,10 +61,11 @@ hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
 std::string NameText(const FT_SfntName& name) {
     std::string text;
     if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+        const std::span<const uint8_t> text16(name.string, name.string_len);
         for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
-            char32_t unit = char32_t{name.string[i]} << 8 | name.string[i + 1];
+            char32_t unit = ReadBig16(text16, i);
             if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < name.string_len) {
-                const char32_t low = char32_t{name.string[i + 2]} << 8 | name.string[i + 3];
+                const char32_t low = ReadBig16(text16, i + 2);
                 if (low >= 0xDC00 && low <= 0xDFFF) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     i += 2;

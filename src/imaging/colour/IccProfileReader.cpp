@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "imaging/io/ByteSource.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/formats/HeifRowReader.h"
 #include "imaging/formats/ImageFormat.h"
 #include "imaging/formats/JpegErrorTrap.h"
@@ -73,11 +74,6 @@ EmbeddedProfile ReadJpegProfile(std::span<const uint8_t> bytes) {
     return result;
 }
 
-uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
-           bytes[at + 3];
-}
-
 // A zlib stream inflated whole, or nothing when it is damaged or inflates beyond the limit.
 std::vector<uint8_t> Inflate(std::span<const uint8_t> compressed) {
     z_stream stream{};
@@ -110,7 +106,7 @@ EmbeddedProfile ReadPngProfile(std::span<const uint8_t> bytes) {
     EmbeddedProfile result;
     size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const size_t length = BigEndian32(bytes, at);
+        const size_t length = ReadBig32(bytes, at);
         const std::string_view type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
         if (length > bytes.size() - at - 12) break;
         const std::span<const uint8_t> data = bytes.subspan(at + 8, length);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "imaging/Raster.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/Status.h"
 
 namespace velquo {
@@ -20,13 +21,9 @@ constexpr int32_t Os2CoreHeader = 12, WindowsHeader = 40, Os2Header = 64, Window
 
 constexpr uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6;
 
+// The headers' 32-bit numbers are signed: a negative height is a top-down picture.
 int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                uint32_t{bytes[at + 3]} << 24);
-}
-
-uint32_t LittleEndian16(std::span<const uint8_t> bytes, size_t at) {
-    return bytes[at] | uint32_t{bytes[at + 1]} << 8;
+    return static_cast<int32_t>(ReadLittle32(bytes, at));
 }
 
 // Fails a BMP of more than SmallBmpPixels whose file holds less than half of the pixel data its
@@ -71,13 +68,13 @@ BmpLayout ReadLayout(std::span<const uint8_t> head, uint64_t fileSize) {
     const size_t headerEnd = 14 + static_cast<size_t>(headerSize);
     if (headerSize == Os2CoreHeader) {
         // Signed 16-bit sides, as Qt's reader takes them: a height past 32767 is a top-down one.
-        const auto width = static_cast<int16_t>(LittleEndian16(head, 18));
-        const auto height = static_cast<int16_t>(LittleEndian16(head, 20));
+        const auto width = static_cast<int16_t>(ReadLittle16(head, 18));
+        const auto height = static_cast<int16_t>(ReadLittle16(head, 20));
         layout.Width = width;
         layout.TopDown = height < 0;
         layout.Height = height < 0 ? -int64_t{height} : height;
-        if (LittleEndian16(head, 22) != 1) return layout;
-        layout.BitsPerPixel = LittleEndian16(head, 24);
+        if (ReadLittle16(head, 22) != 1) return layout;
+        layout.BitsPerPixel = ReadLittle16(head, 24);
         layout.PaletteEntryBytes = 3;
     } else if (headerSize == WindowsHeader || headerSize == Os2Header || headerSize == Windows4Header ||
                headerSize == Windows5Header) {
@@ -86,8 +83,8 @@ BmpLayout ReadLayout(std::span<const uint8_t> head, uint64_t fileSize) {
         const int64_t height = LittleEndian32(head, 22);
         layout.TopDown = height < 0;
         layout.Height = height < 0 ? -height : height;
-        if (LittleEndian16(head, 26) != 1) return layout;
-        layout.BitsPerPixel = LittleEndian16(head, 28);
+        if (ReadLittle16(head, 26) != 1) return layout;
+        layout.BitsPerPixel = ReadLittle16(head, 28);
         layout.Compression = static_cast<uint32_t>(LittleEndian32(head, 30));
         layout.Colours = LittleEndian32(head, 46);
     } else {
@@ -203,9 +200,9 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> head, uint64_t fileSize) {
                              headerSize == Windows4Header || headerSize == Windows5Header;
     if (!knownLayout) throw ImagingError(Status::GenericError);
     if (headerSize == Os2CoreHeader) {  // the old OS/2 header: 16-bit sides, up to 65535 × 65535
-        const int width = head[18] | head[19] << 8, height = head[20] | head[21] << 8;
+        const int width = ReadLittle16(head, 18), height = ReadLittle16(head, 20);
         CheckRasterBudget(width, height);
-        CheckBmpHoldsItsPixels(head, fileSize, width, height, head[24] | head[25] << 8, BiRgb);
+        CheckBmpHoldsItsPixels(head, fileSize, width, height, ReadLittle16(head, 24), BiRgb);
         return;
     }
     // Every layout but the oldest has 32-bit sides here, the pixel format after them.
@@ -215,7 +212,7 @@ void CheckDeclaredBmpSize(std::span<const uint8_t> head, uint64_t fileSize) {
     if (width <= 0 || height == 0) throw ImagingError(Status::GenericError);
     CheckRasterBudget(width, height < 0 ? -height : height);
     if (head.size() < 34) return;  // no room for the pixel format; the reader will say so
-    CheckBmpHoldsItsPixels(head, fileSize, width, height < 0 ? -height : height, head[28] | head[29] << 8,
+    CheckBmpHoldsItsPixels(head, fileSize, width, height < 0 ? -height : height, ReadLittle16(head, 28),
                            static_cast<uint32_t>(LittleEndian32(head, 30)));
 }
 
@@ -308,7 +305,8 @@ void BmpRowReader::ReadRow(uint32_t* row) {
         damaged_ = true;
         return;
     }
-    const uint8_t* p = stored_.data();
+    const std::span<const uint8_t> stored = stored_;
+    const uint8_t* p = stored.data();
     // An index beyond the palette is a transparent pixel, as in Qt's reader.
     const auto colour = [&](unsigned index) { return palette_[index]; };
     if (bitsPerPixel_ >= 16 && !plainColour_) {
@@ -316,10 +314,9 @@ void BmpRowReader::ReadRow(uint32_t* row) {
         const auto value = [&](int channel, uint32_t pixel) {
             return ((pixel & masks_[channel]) >> shifts_[channel]) * scales_[channel] & 0xff;
         };
-        for (int x = 0; x < width_; ++x, p += bytesPerPixel) {
-            uint32_t pixel = p[0] | uint32_t{p[1]} << 8;
-            if (bytesPerPixel > 2) pixel |= uint32_t{p[2]} << 16;
-            if (bytesPerPixel > 3) pixel |= uint32_t{p[3]} << 24;
+        for (int x = 0; x < width_; ++x) {
+            const auto pixel = static_cast<uint32_t>(ReadUnsigned(
+                stored, static_cast<size_t>(x) * bytesPerPixel, bytesPerPixel, ByteOrder::LittleEndian));
             row[x] = MakeArgb(hasAlpha_ ? value(3, pixel) : 255, value(0, pixel), value(1, pixel),
                               value(2, pixel));
         }

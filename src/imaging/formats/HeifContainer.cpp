@@ -8,14 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/io/ByteOrder.h"
+
 namespace velquo {
 
 namespace {
 
+// The boxes' numbers are big-endian, of 0 to 8 bytes; one that does not lie within its bytes throws
+// ByteRangeError, which ends the reading.
 uint64_t BigEndian(std::span<const uint8_t> bytes, size_t at, int count) {
-    uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
-    return value;
+    return ReadUnsigned(bytes, at, static_cast<size_t>(count), ByteOrder::BigEndian);
 }
 
 struct Box {

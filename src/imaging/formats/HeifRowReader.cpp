@@ -12,6 +12,7 @@
 #include "imaging/formats/HeifTransforms.h"
 #include "imaging/colour/ProfileTransform.h"
 #include "imaging/Raster.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/Status.h"
 #include "imaging/formats/StraightAlpha.h"
 
@@ -250,9 +251,10 @@ void HeifRowReader::ConvertRow(const uint8_t* in, uint32_t* row) {
     if (s.ToneMap) {
         // Samples of 16 bits little-endian (or 8 for an 8-bit HDR picture) as numbers.
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(channels);
+        const std::span<const uint8_t> stored(in, count * (s.Deep ? 2 : 1));
         s.WideSamples.resize(count);
         for (size_t i = 0; i < count; ++i)
-            s.WideSamples[i] = s.Deep ? static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8) : in[i];
+            s.WideSamples[i] = s.Deep ? ReadLittle16(stored, 2 * i) : stored[i];
         const uint16_t* samples = s.WideSamples.data();
         s.Linear.resize(static_cast<size_t>(width) * 3);
         s.ToneMap->LinearRow(samples, channels, width, s.Linear.data());
@@ -312,8 +314,7 @@ std::vector<uint8_t> HeifRowReader::Exif() const {
     std::vector<uint8_t> block(size);
     if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) return {};
     // A 32-bit count of bytes before the TIFF header, then those bytes (usually "Exif\0\0").
-    const uint64_t skip =
-        uint64_t{block[0]} << 24 | uint64_t{block[1]} << 16 | uint64_t{block[2]} << 8 | block[3];
+    const uint64_t skip = ReadBig32(block, 0);
     if (skip > size - 4) return {};
     block.erase(block.begin(), block.begin() + 4 + static_cast<std::ptrdiff_t>(skip));
     return block;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "imaging/io/ByteOrder.h"
+
 namespace velquo {
 
 namespace {
@@ -21,8 +23,7 @@ bool IsHeifFileType(std::span<const uint8_t> bytes) {
     if (!Has(bytes, 4, "ftyp")) return false;
     static constexpr std::string_view Brands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx",
                                                   "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
-    const size_t boxEnd = std::min(
-        bytes.size(), size_t{bytes[0]} << 24 | size_t{bytes[1]} << 16 | size_t{bytes[2]} << 8 | bytes[3]);
+    const size_t boxEnd = std::min<size_t>(bytes.size(), ReadBig32(bytes, 0));
     for (size_t at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4)  // the minor version is no brand
         for (const std::string_view brand : Brands)
             if (Has(bytes, at, brand)) return true;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "imaging/io/BufferedByteReader.h"
+#include "imaging/io/ByteOrder.h"
 
 namespace velquo {
 
@@ -47,8 +48,8 @@ bool NextMarker(BufferedByteReader& reader, uint8_t& marker) {
 bool ReadFrameHeader(BufferedByteReader& reader, JpegFrame& frame) {
     std::array<uint8_t, 6> sizes{};
     if (reader.Read(sizes) < sizes.size()) return false;
-    frame.Height = uint64_t{sizes[1]} << 8 | sizes[2];
-    frame.Width = uint64_t{sizes[3]} << 8 | sizes[4];
+    frame.Height = ReadBig16(sizes, 1);
+    frame.Width = ReadBig16(sizes, 3);
     frame.Components = sizes[5];
     if (frame.Components == 0) return false;
     std::array<uint8_t, 3 * 255> components{};
@@ -80,7 +81,7 @@ std::optional<JpegFrame> FindJpegFrame(const ByteSource& source) {
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         std::array<uint8_t, 2> length{};
         if (reader.Read(length) < length.size()) return std::nullopt;
-        const unsigned segmentLength = unsigned{length[0]} << 8 | length[1];
+        const unsigned segmentLength = ReadBig16(length, 0);
         if (segmentLength < 2) return std::nullopt;
         if (IsFrameMarker(marker)) {
             JpegFrame frame;

@@ -9,6 +9,7 @@
 
 #include "imaging/formats/JpegErrorTrap.h"
 #include "imaging/Raster.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/Status.h"
 
 namespace velquo {
@@ -52,7 +53,7 @@ int CountScans(std::span<const uint8_t> bytes, size_t firstScanData, int limit) 
         if (code == 0xD9) break;  // end of image
         if (code == 0xDA) ++scans;
         if (at + 3 >= bytes.size()) break;
-        at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]);  // past the segment, to its data
+        at += 2 + size_t{ReadBig16(bytes, at + 2)};  // past the segment, to its data
     }
     return scans;
 }

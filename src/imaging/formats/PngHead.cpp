@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "imaging/io/BufferedByteReader.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/colour/IccProfileReader.h"
 
 namespace velquo {
@@ -31,8 +32,7 @@ std::vector<uint8_t> ReadPngHead(const ByteSource& source) {
         uint8_t header[8];
         if (reader.Read(header) < sizeof header) break;
         const std::string_view type(reinterpret_cast<const char*>(header + 4), 4);
-        const uint64_t length =
-            uint64_t{header[0]} << 24 | uint64_t{header[1]} << 16 | uint64_t{header[2]} << 8 | header[3];
+        const uint64_t length = ReadBig32(header, 0);
         if (type == "IDAT" || type == "IEND") {
             head.insert(head.end(), header, header + sizeof header);
             break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/Raster.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/Status.h"
 
 namespace velquo {
@@ -155,10 +156,7 @@ void PngRowReader::Open(const ByteSource& source) {
     // The size is checked from the header itself first: a bomb is too large before it is invalid.
     const std::vector<uint8_t> bytes = ReadBytes(source, 0, 24);
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        const auto be32 = [&](size_t at) {
-            return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 |
-                   bytes[at + 3];
-        };
+        const auto be32 = [&](size_t at) { return int64_t{ReadBig32(bytes, at)}; };
         if (be32(16) > 0 && be32(20) > 0) CheckRasterBudget(be32(16), be32(20));
     }
     if (!GuardedReadInfo(&s, &width, &height, &interlace, &storedBitsPerPixel)) Fail();

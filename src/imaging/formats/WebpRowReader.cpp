@@ -11,6 +11,7 @@
 #include "imaging/formats/CodedPixels.h"
 #include "imaging/colour/ProfileTransform.h"
 #include "imaging/Raster.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/Status.h"
 
 namespace velquo {
@@ -55,8 +56,7 @@ std::vector<uint8_t> ReadWebpFile(const ByteSource& source) {
     const std::vector<uint8_t> header = ReadBytes(source, 0, 8);
     if (header.size() < 8) return header;
     // "RIFF", then the count of the bytes after these eight.
-    const uint64_t counted = uint64_t{header[4]} | uint64_t{header[5]} << 8 | uint64_t{header[6]} << 16 |
-                             uint64_t{header[7]} << 24;
+    const uint64_t counted = ReadLittle32(header, 4);
     const uint64_t size = std::min(source.Size(), counted + 8);
     try {
         return ReadBytes(source, 0, static_cast<size_t>(size));

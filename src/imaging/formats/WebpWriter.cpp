@@ -8,6 +8,7 @@
 #include <string>
 
 #include "imaging/io/Status.h"
+#include "imaging/io/ByteOrder.h"
 
 namespace velquo {
 
@@ -81,11 +82,6 @@ void SetChunk(WebPMux* mux, const char* name, std::span<const uint8_t> payload) 
         throw ImagingError(Status::GenericError, std::string("WebP: the ") + name + " chunk was refused");
 }
 
-uint32_t Le32(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-           uint32_t{bytes[at + 3]} << 24;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeWebp(const Raster& raster, int quality, const WebpMetadata& metadata) {
@@ -116,7 +112,7 @@ std::vector<uint8_t> EncodeWebp(const Raster& raster, int quality, const WebpMet
 
 uint64_t WebpImageBytes(std::span<const uint8_t> webp) {
     for (size_t at = 12; at + 8 <= webp.size();) {
-        const uint64_t size = Le32(webp, at + 4);
+        const uint64_t size = ReadLittle32(webp, at + 4);
         const std::string_view name(reinterpret_cast<const char*>(webp.data() + at), 4);
         if (name == "VP8 " || name == "VP8L") return size + 8;
         at += 8 + size + (size & 1);

@@ -31,16 +31,19 @@ std::optional<FontFile> ListedFontCatalog::FontNamed(std::string_view family) {
             if (face.Bears(family)) return FontFile{font.Path, face.Index};
         return FontFile{font.Path, faces->front().Index};
     }
-    for (const RegisteredFont& font : fonts_)
-        for (const IndexedFace& face : *index_.FacesOf(font.Path))
+    for (const RegisteredFont& font : fonts_) {
+        const auto faces = index_.FacesOf(font.Path);
+        for (const IndexedFace& face : *faces)
             if (face.Bears(family)) return FontFile{font.Path, face.Index};
+    }
     return std::nullopt;
 }
 
 std::vector<FontFile> ListedFontCatalog::FontsFor(char32_t c) {
     std::vector<FontFile> files;
     const auto addHolders = [&](const RegisteredFont& font) {
-        for (const IndexedFace& face : *index_.FacesOf(font.Path)) {
+        const auto faces = index_.FacesOf(font.Path);
+        for (const IndexedFace& face : *faces) {
             const FontFile file{font.Path, face.Index};
             if (face.Holds(c) && std::find(files.begin(), files.end(), file) == files.end())
                 files.push_back(file);

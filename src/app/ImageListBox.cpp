@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace velquo {
 
@@ -36,9 +37,15 @@ void ImageListBox::Unbind() {
     list_ = nullptr;
 }
 
-void ImageListBox::BindPopupItems(QAction* deleteSelected, QAction* clearAll) {
+void ImageListBox::BindPopupItems(QAction* deleteSelected, QAction* clearAll, const QString& menuName) {
     deleteItem_ = deleteSelected;
     clearItem_ = clearAll;
+    addActions({deleteSelected, clearAll});
+    popupMenu_ = new QMenu(window());
+    popupMenu_->setObjectName(menuName);
+    popupMenu_->addActions({deleteSelected, clearAll});
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu_->popup(viewport()->mapToGlobal(at)); });
     ShowModel();
 }
 

@@ -9,6 +9,8 @@
 
 #include "lists/ImageList.h"
 
+class QMenu;
+
 namespace velquo {
 
 class ImageListBox : public QListWidget {
@@ -20,8 +22,10 @@ public:
     // Shows list from now on; the list must outlive the binding (Unbind or destruction).
     void Bind(ImageList& list);
     void Unbind();
-    // The list's two pop-up items (delete selected, clear all) follow the model's enabled state.
-    void BindPopupItems(QAction* deleteSelected, QAction* clearAll);
+    // The list's pop-up menu (PopupMenu1, PopupMenu2: menuName), owned by the window, with its two
+    // items (delete selected, clear all), which follow the model's enabled state; a right click on
+    // the list opens it. The items are the list's own actions too, so that their shortcuts work.
+    void BindPopupItems(QAction* deleteSelected, QAction* clearAll, const QString& menuName);
 
     // KeyPress: the typed character; KeyDown: the key and whether Ctrl is down. A handler returns
     // true when it has used the key, which then does not reach the list's own handling.
@@ -39,6 +43,7 @@ private:
     ImageList* list_ = nullptr;
     QAction* deleteItem_ = nullptr;
     QAction* clearItem_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
     bool syncing_ = false;
     QString searchText_;
     QElapsedTimer sinceLastKey_;

@@ -3,26 +3,17 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMimeData>
-#include <QScreen>
-#include <QSettings>
-#include <QStyleFactory>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
-#include "app/CompressMoreDialog.h"
-#include "app/CompressMoreSettings.h"
+#include "app/CompressWiring.h"
 #include "app/ErrorReportText.h"
-#include "app/Look.h"
-#include "app/NarrowComboStyle.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ShareText.h"
-#include "app/SizeItems.h"
 #include "app/WatermarkWiring.h"
-#include "compress/CompressBatch.h"
-#include "compress/Thread.h"
+#include "app/WindowLook.h"
 #include "files/OutputFolder.h"
 #include "lists/HelpLines.h"
 #include "lists/LinkRules.h"
@@ -44,27 +35,17 @@ std::string S(const QString& text) {
     return text.toStdString();
 }
 
-// The folder picker's title, for both output folders.
-constexpr std::string_view FolderPickerTitle = "选择备份文件存放目录";
-
 }  // namespace
 
 TForm1::TForm1(WindowServices services, const StartupFacts& facts, const std::vector<std::string>& openWith,
                QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), services_(services) {
     ui->setupUi(this);
+    DressWindow(*this, *ui);
     SetUpControls();
-    batch_ = std::make_unique<CompressBatch>(
-        list1_, reports_,
-        BatchServices{mainThread_, services_.dialogs, services_.shell, services_.pump, services_.clock},
-        BatchEvents{.ButtonsEnabled =
-                        [this](bool enabled) {
-                            ui->Button11->setEnabled(enabled);
-                            ui->Button1->setEnabled(enabled);
-                        },
-                    .WorkerStarted = {},
-                    .WorkerEnded = {},
-                    .FinishFailed = [this](std::exception_ptr error) { ShowGeneralError(error); }});
+    compress_ =
+        std::make_unique<CompressWiring>(list1_, reports_, services_, mainThread_, *ui,
+                                         [this](std::exception_ptr error) { ShowGeneralError(error); });
     watermark_ = std::make_unique<WatermarkWiring>(list2_, reports_, services_, *ui);
     mainThread_.SetErrorHandler([this](std::exception_ptr error) { ShowGeneralError(error); });
     ConnectHandlers();
@@ -79,58 +60,15 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::CompressBusy() const {
-    return batch_->Busy();
+    return compress_->Busy();
 }
 
 bool TForm1::WatermarkBusy() const {
     return watermark_->Busy();
 }
 
-// The window definition's look and the parts a .ui cannot say.
+// The parts of the controls a .ui cannot say, beside their look.
 void TForm1::SetUpControls() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(481, 336);
-    setFont(InterfaceFont());
-    // The window's style (the pinned one, with narrow drop-down arrows) is given to the window
-    // before its style sheet, which then wraps it once for every control. Given to a box after the
-    // sheet, it would cost the box the window's font: Qt then puts back the font the box had before
-    // the sheet, and under a sheet that font no longer follows the window's but the application's
-    // (the system's message font on Windows). Given no base, the style would also draw the boxes
-    // in the system's own style instead of the pinned one.
-    auto* windowStyle = new NarrowComboStyle(QStyleFactory::create(WindowStyleName()));
-    windowStyle->setParent(this);
-    setStyle(windowStyle);
-    setStyleSheet(StyleSheet());
-    // The boxes keep the style's drawing (a style sheet would drop their arrows); only their
-    // background takes the lists' colour.
-    for (QComboBox* box : findChildren<QComboBox*>()) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, QColor(0xF5, 0xF5, 0xF5));
-        palette.setColor(QPalette::Button, QColor(0xF5, 0xF5, 0xF5));
-        palette.setColor(QPalette::Text, Qt::black);
-        box->setPalette(palette);
-    }
-    QFont percentFont = InterfaceFont();
-    percentFont.setPixelSize(14);
-    ui->sLabel3->setFont(percentFont);
-
-    ui->ComboBox1->lineEdit()->setMaxLength(4);
-    ui->ComboBox3->lineEdit()->setMaxLength(3);
-    ui->sComboBox4->lineEdit()->setMaxLength(5);
-    for (QWidget* box :
-         {static_cast<QWidget*>(ui->ComboBox1), static_cast<QWidget*>(ui->ComboBox1->lineEdit()),
-          static_cast<QWidget*>(ui->ComboBox2), static_cast<QWidget*>(ui->ComboBox3),
-          static_cast<QWidget*>(ui->ComboBox3->lineEdit()), static_cast<QWidget*>(ui->sComboBox1),
-          static_cast<QWidget*>(ui->sComboBox3), static_cast<QWidget*>(ui->sComboBox4),
-          static_cast<QWidget*>(ui->sComboBox4->lineEdit())})
-        box->installEventFilter(&digitFilter_);
-
-    const std::string root = DefaultFolderRoot();
-    ui->Edit3->setText(Q(root + "Velquo"));
-    ui->sEdit1->setText(Q(root + "Velquo"));
-    ui->sEdit2->setText(Q(root + "1.png"));
-
     ui->Image1->setPixmap(StartupPicture());
     ui->Image2->setPixmap(AboutIcon());
     ui->sLabel15->setText(Q(WebsiteName()));
@@ -143,27 +81,11 @@ void TForm1::SetUpControls() {
 
     ui->ListBox1->Bind(list1_);
     ui->ListBox2->Bind(list2_);
-    ui->ListBox1->BindPopupItems(ui->N1, ui->N2);
-    ui->ListBox2->BindPopupItems(ui->MenuItem1, ui->MenuItem2);
-    ui->ListBox1->addActions({ui->N1, ui->N2});
-    ui->ListBox2->addActions({ui->MenuItem1, ui->MenuItem2});
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addActions({ui->N1, ui->N2});
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    PopupMenu2->addActions({ui->MenuItem1, ui->MenuItem2});
+    ui->ListBox1->BindPopupItems(ui->N1, ui->N2, "PopupMenu1");
+    ui->ListBox2->BindPopupItems(ui->MenuItem1, ui->MenuItem2, "PopupMenu2");
 
     Timer4.setObjectName("Timer4");
     Timer4.setInterval(3000);
-
-    // The further choices as last confirmed; the tab's own controls keep their start-up values.
-    QSettings remembered;
-    more_ = LoadMoreChoices(remembered);
-    QPalette accent = ui->sLabel18->palette();
-    accent.setColor(QPalette::WindowText, QColor(0xB0, 0x4A, 0x00));
-    ui->sLabel18->setPalette(accent);
-    ShowMoreChoices();
 }
 
 void TForm1::ConnectHandlers() {
@@ -186,10 +108,6 @@ void TForm1::ConnectHandlers() {
     connect(ui->MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
     connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
     connect(ui->ListBox2, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox2DblClick);
-    connect(ui->ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(ui->ListBox1->viewport()->mapToGlobal(at)); });
-    connect(ui->ListBox2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(ui->ListBox2->viewport()->mapToGlobal(at)); });
 
     // ListBox1KeyPress / ListBox1KeyDown and ListBox2's: "." deletes the selection and still reaches
     // the list; Ctrl+A selects every line.
@@ -271,23 +189,15 @@ void TForm1::DropInto(ImageList& list, const std::vector<std::string>& paths) {
 }
 
 void TForm1::Button11Click() {
-    Guarded([&] { Browse(list1_, services_.dialogs); });
+    Guarded([&] { compress_->Button11Click(); });
 }
 
 void TForm1::Button1Click() {
-    Guarded([&] {
-        batch_->Button1Click(CompressControls{.OutputFolderText = S(ui->Edit3->text()),
-                                              .QualityText = S(ui->ComboBox3->currentText()),
-                                              .SizeUnitIndex = ui->ComboBox2->currentIndex(),
-                                              .SizeText = S(ui->ComboBox1->currentText()),
-                                              .SizeLimitOn = ui->sCheckBox1->isChecked(),
-                                              .SizeLimitText = S(ui->sComboBox4->currentText()),
-                                              .More = more_});
-    });
+    Guarded([&] { compress_->Button1Click(); });
 }
 
 void TForm1::sBitBtn2Click() {
-    Guarded([&] { Browse(list2_, services_.dialogs); });
+    Guarded([&] { watermark_->sBitBtn2Click(); });
 }
 
 void TForm1::sBitBtn3Click() {
@@ -295,68 +205,35 @@ void TForm1::sBitBtn3Click() {
 }
 
 void TForm1::Edit3Click() {
-    Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->Edit3->text())))
-            ui->Edit3->setText(Q(*folder));
-    });
+    Guarded([&] { compress_->Edit3Click(); });
 }
 
 void TForm1::sEdit1Click() {
-    Guarded([&] {
-        if (const auto folder = services_.dialogs.PickFolder(FolderPickerTitle, S(ui->sEdit1->text())))
-            ui->sEdit1->setText(Q(*folder));
-    });
+    Guarded([&] { watermark_->sEdit1Click(); });
 }
 
 void TForm1::sEdit2Click() {
-    Guarded([&] {
-        const std::vector<std::string> chosen = services_.dialogs.OpenPictures();
-        if (chosen.empty()) return;
-        ui->sEdit2->setText(Q(chosen.front()));
-        ui->sEdit2->end(false);
-    });
+    Guarded([&] { watermark_->sEdit2Click(); });
 }
 
 void TForm1::ComboBox2Change() {
-    Guarded([&] {
-        const SizeItems sizes = SizeItemsFor(ui->ComboBox2->currentIndex());
-        ui->ComboBox1->clear();
-        ui->ComboBox1->addItems(sizes.Items);
-        ui->ComboBox1->setCurrentIndex(sizes.Selected);
-    });
+    Guarded([&] { compress_->ComboBox2Change(); });
 }
 
-// The size limit's value can be changed only while the limit is on.
 void TForm1::sCheckBox1Click() {
-    ui->sComboBox4->setEnabled(ui->sCheckBox1->isChecked());
+    compress_->sCheckBox1Click();
 }
 
 void TForm1::sBitBtn5Click() {
-    Guarded([&] {
-        CompressMoreDialog dialog(this);
-        dialog.SetChoices(more_);
-        if (dialog.exec() == QDialog::Accepted) SetMoreChoices(dialog.Choices());
-    });
+    Guarded([&] { compress_->sBitBtn5Click(); });
+}
+
+const MoreCompressChoices& TForm1::MoreChoices() const {
+    return compress_->MoreChoices();
 }
 
 void TForm1::SetMoreChoices(const MoreCompressChoices& choices) {
-    more_ = choices;
-    QSettings remembered;
-    SaveMoreChoices(remembered, more_);
-    ShowMoreChoices();
-}
-
-// While any further choice is on, the tab says which, so that no cropped or WebP output surprises.
-void TForm1::ShowMoreChoices() {
-    const QString summary = MoreChoicesSummary(more_);
-    const QString line = "更多设置：" + summary;
-    ui->sLabel18->setText(
-        ui->sLabel18->fontMetrics().elidedText(line, Qt::ElideRight, ui->sLabel18->width()));
-    ui->sLabel18->setToolTip(line);
-    ui->sLabel18->setVisible(!summary.isEmpty());
-    QFont font = ui->sBitBtn5->font();
-    font.setBold(!summary.isEmpty());
-    ui->sBitBtn5->setFont(font);
+    compress_->SetMoreChoices(choices);
 }
 
 void TForm1::sPageControl1Change(int index) {
@@ -432,11 +309,7 @@ void TForm1::sLabel15Click() {
 
 void TForm1::StopAndWaitForWorkers() {
     watermark_->Stop();
-    batch_->StopNewGroups();
-    // The hooks of the workers still alive need this thread; user input waits meanwhile.
-    while (MyThread::AliveCount() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-    MyThread::WaitUntilNoneAlive();
+    compress_->StopAndWaitForWorkers();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -469,11 +342,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
-// The main window, Form1. Every handler is a few lines of wiring into the engine; each runs inside
-// Guarded, so an error leaving it becomes the general error report and the window goes on.
+// The main window, Form1: it puts together the look (WindowLook), each tab's wiring (CompressWiring,
+// WatermarkWiring), the two lists, the about page and the share panel, and routes the window's
+// events to them. Every handler is a few lines; each runs inside Guarded, so an error leaving it
+// becomes the general error report and the window goes on.
 
 #include <QTimer>
 #include <QWidget>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "app/DigitFilter.h"
 #include "app/QtMainThread.h"
 #include "app/StartupFacts.h"
 #include "app/WindowServices.h"
@@ -16,14 +17,13 @@
 #include "lists/ImageList.h"
 #include "report/ReportPaths.h"
 
-class QMenu;
 namespace Ui {
 class TForm1;
 }
 
 namespace velquo {
 
-class CompressBatch;
+class CompressWiring;
 class WatermarkWiring;
 
 class TForm1 : public QWidget {
@@ -56,7 +56,7 @@ public:
     void sCheckBox1Click();
     // "更多设置…": the dialog of the further choices; what it confirms is remembered and shown.
     void sBitBtn5Click();
-    const MoreCompressChoices& MoreChoices() const { return more_; }
+    const MoreCompressChoices& MoreChoices() const;
     // Takes choices as the dialog's confirmation does: remembered, shown on the tab.
     void SetMoreChoices(const MoreCompressChoices& choices);
     void sPageControl1Change(int index);
@@ -93,7 +93,6 @@ private:
     void Guarded(const std::function<void()>& handler);
     void ShowGeneralError(std::exception_ptr error);
     void ListDblClick(ImageList& list);
-    void ShowMoreChoices();
 
     std::unique_ptr<Ui::TForm1> ui;
     WindowServices services_;
@@ -101,13 +100,9 @@ private:
     ImageList list2_{ListKind::Watermark};
     ReportPaths reports_;
     QtMainThread mainThread_;
-    std::unique_ptr<CompressBatch> batch_;
+    std::unique_ptr<CompressWiring> compress_;
     std::unique_ptr<WatermarkWiring> watermark_;
     QTimer Timer4;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    DigitFilter digitFilter_;
-    MoreCompressChoices more_;
     std::string title_;
     bool centred_ = false;
 };

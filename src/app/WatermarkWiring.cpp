@@ -3,11 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/FolderPicker.h"
+#include "app/Platform.h"
 #include "app/WatermarkMoreSettings.h"
 #include "app/WatermarkSettingsStore.h"
 #include "compress/BatchSettings.h"
 #include "files/FileIo.h"
 #include "lists/ImageEntry.h"
+#include "lists/PictureIntake.h"
 #include "ui_Unit1.h"
 #include "watermark/WatermarkPicture.h"
 #include "watermark/WatermarkRun.h"
@@ -62,6 +65,11 @@ private:
 WatermarkWiring::WatermarkWiring(ImageList& list, ReportPaths& reports, WindowServices services,
                                  Ui::TForm1& ui)
     : list_(list), reports_(reports), services_(services), ui_(ui), choices_(LoadMarkChoices()) {
+    const std::string root = DefaultFolderRoot();
+    ui_.sEdit1->setText(QString::fromStdString(root + "Velquo"));
+    ui_.sEdit2->setText(QString::fromStdString(root + "1.png"));
+    ui_.sComboBox1->installEventFilter(&digits_);
+    ui_.sComboBox3->installEventFilter(&digits_);
     // In the tab's free room left of its buttons, clear of the share button that may show there.
     moreButton_ = new QPushButton("文字/平铺…", ui_.sTabSheet1);
     moreButton_->setObjectName("WatermarkMoreButton");
@@ -86,6 +94,21 @@ void WatermarkWiring::MoreSettingsClick() {
                                  ui_.sComboBox3->currentIndex() + 1, ui_.sComboBox1->currentIndex()};
     WatermarkMoreSettings dialog(choices_, subject, ui_.sTabSheet1->window());
     if (dialog.exec() == QDialog::Accepted) SetChoices(dialog.Choices());
+}
+
+void WatermarkWiring::sBitBtn2Click() {
+    Browse(list_, services_.dialogs);
+}
+
+void WatermarkWiring::sEdit1Click() {
+    PickFolderInto(*ui_.sEdit1, services_.dialogs);
+}
+
+void WatermarkWiring::sEdit2Click() {
+    const std::vector<std::string> chosen = services_.dialogs.OpenPictures();
+    if (chosen.empty()) return;
+    ui_.sEdit2->setText(QString::fromStdString(chosen.front()));
+    ui_.sEdit2->end(false);
 }
 
 void WatermarkWiring::sBitBtn3Click() {

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "app/Look.h"
+#include "app/MoreChoicesSummary.h"
 #include "compress/Sizing.h"
 
 namespace velquo {
@@ -54,14 +55,15 @@ CompressMoreDialog::CompressMoreDialog(QWidget* parent) : QDialog(parent) {
                          "放入方框（保持比例）", "填满方框（居中裁切）"});
     boxWidth_ = SideBox("BoxWidthBox");
     boxHeight_ = SideBox("BoxHeightBox");
-    noEnlarge_ = Named(new QCheckBox("不放大：已在尺寸以内的图片保持原尺寸"), "NoEnlargeCheck");
+    noEnlarge_ =
+        Named(new QCheckBox(QString(NoEnlargeWords) + "：已在尺寸以内的图片保持原尺寸"), "NoEnlargeCheck");
 
     format_ = Named(new QComboBox, "FormatBox", "WebP 用同一质量压缩，EXIF 和颜色配置放在 WebP 自己的块里");
     format_->addItems({"JPEG（.jpg）", "WebP（.webp）"});
     progressive_ = Named(new QCheckBox("渐进式 JPEG（画面不变，文件更小）"), "ProgressiveCheck");
     optimize_ = Named(new QCheckBox("优化编码表（画面不变，文件更小）"), "OptimizeCheck");
-    neverLarger_ = Named(new QCheckBox("不让文件变大：压缩后反而更大时保留原图"), "NeverLargerCheck",
-                         "只用于尺寸和方向都不变的 JPEG 原图；其他情况照常输出");
+    neverLarger_ = Named(new QCheckBox(QString(NeverLargerWords) + "：压缩后反而更大时保留原图"),
+                         "NeverLargerCheck", "只用于尺寸和方向都不变的 JPEG 原图；其他情况照常输出");
 
     strip_ = Named(new QComboBox, "StripBox", "颜色配置总是保留，去掉它会让颜色改变");
     strip_->addItems({"全部保留", "去除 GPS 位置", "全部去除（EXIF、IPTC、XMP、注释）"});

@@ -24,11 +24,11 @@ QString MoreChoicesSummary(const MoreCompressChoices& choices) {
         default: break;
     }
     const OutputSettings& output = choices.Output;
-    if (output.NoEnlarge) on << "不放大";
+    if (output.NoEnlarge) on << NoEnlargeWords;
     if (output.Format == OutputFormat::Webp) on << "输出 WebP";
     if (output.Progressive) on << "渐进式";
     if (output.OptimizeCoding) on << "优化编码";
-    if (output.NeverLarger) on << "不变大";
+    if (output.NeverLarger) on << NeverLargerWords;
     if (output.Strip == StripMetadata::Gps) on << "去除GPS";
     if (output.Strip == StripMetadata::All) on << "去除全部信息";
     if (output.KeepDates) on << "保留日期";

@@ -3,6 +3,7 @@
 // next start, the tab says while any is on, and a batch runs with them. The tab's own controls
 // are untouched by all of it.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -110,6 +111,38 @@ private slots:
         QCOMPARE(again.Find<QComboBox>("ComboBox3")->currentText(), QString("90"));
         again.form->SetMoreChoices({});
         QVERIFY(!label->isVisibleTo(again.form.get()));
+    }
+
+    // The note keeps the margins of the row below it inside their frame, and it tells the two
+    // choices a reader could take for each other in words of their own, the words that head the
+    // dialog's boxes for them.
+    void TheNoteKeepsItsFramesMarginsAndTellsNoEnlargeFromNeverLarger() {
+        MoreCompressChoices both;
+        both.SizeMode = Sizing::Fit;
+        both.BoxWidth = 1920;
+        both.BoxHeight = 1080;
+        both.Output.NoEnlarge = true;
+        both.Output.NeverLarger = true;
+        Window window;
+        window.form->SetMoreChoices(both);
+        auto* note = window.Find<QLabel>("sLabel18");
+        const QRect frame = window.Find<QWidget>("sGroupBox1")->geometry();
+        const QRect first = window.Find<QWidget>("sLabel1")->geometry();
+        const QRect last = window.Find<QWidget>("Edit3")->geometry();
+        QCOMPARE(note->parentWidget(), window.Find<QWidget>("sGroupBox1")->parentWidget());
+        QVERIFY2(note->x() >= frame.x() + first.x(), qPrintable(QString::number(note->x())));
+        QVERIFY2(note->geometry().right() <= frame.x() + last.right(),
+                 qPrintable(QString::number(note->geometry().right())));
+        QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
+
+        const QString told = note->toolTip();
+        QVERIFY2(told == "更多设置：放入 1920×1080，不放大，文件不大于原图", qPrintable(told));
+        CompressMoreDialog dialog;
+        for (const auto& [box, words] :
+             {std::pair{"NoEnlargeCheck", "不放大"}, std::pair{"NeverLargerCheck", "文件不大于原图"}}) {
+            const QString text = dialog.findChild<QCheckBox*>(box)->text();
+            QVERIFY2(text.startsWith(QString(words) + "："), qPrintable(text));
+        }
     }
 
     void UnreadableSettingsCountAsOff() {

@@ -22,7 +22,9 @@ class GpsPointers {
 public:
     GpsPointers(std::span<uint8_t> block, const TiffWalker& tiff) : bytes_(block), tiff_(tiff) {}
 
-    // Walks IFD0, the Exif directory and IFD1 for GPS pointers; true when one was removed.
+    // Walks IFD0, the Exif directory and IFD1 for GPS pointers; true when one was removed. A
+    // directory that cannot be read is left as it is, and the others are still walked: each removal
+    // is whole, so the block stays consistent whichever directories are damaged.
     bool Remove() {
         const uint32_t ifd0 = tiff_.FirstDirectory() == 0 ? 8 : tiff_.FirstDirectory();
         std::vector<uint32_t> pending = {ifd0};
@@ -32,34 +34,45 @@ public:
             const uint32_t offset = pending.back();
             pending.pop_back();
             if (!visited.insert(offset).second) continue;
-            std::optional<TiffIfd> directory = tiff_.Directory(offset);
-            if (!directory) ThrowByteRangeError();
-            if (!directory->Whole()) continue;
-            for (uint32_t i = 0; i < directory->Count;) {
-                const TiffEntryRef entry = tiff_.Entry(*directory, i);
-                if (entry.Tag == ExifPointer) pending.push_back(tiff_.U32(entry.FieldOffset()));
-                if (entry.Tag != GpsPointer) {
-                    ++i;
-                    continue;
-                }
-                const uint32_t gps = tiff_.U32(entry.FieldOffset());
-                RemoveEntry(*directory, i);
-                directory = tiff_.Directory(offset);
-                removed = true;
-                try {
-                    ZeroGpsDirectory(gps);
-                } catch (const ByteRangeError&) {
-                    // A directory that runs off the block: what lay inside it is zeroed.
-                }
+            try {
+                removed = RemoveFrom(offset, offset == ifd0, pending) || removed;
+            } catch (const ByteRangeError&) {
+                // This directory runs off the block; what was removed before stands.
             }
-            if (offset == ifd0)
-                if (const std::optional<uint32_t> ifd1 = tiff_.NextDirectory(*directory); ifd1 && *ifd1 != 0)
-                    pending.push_back(*ifd1);
         }
         return removed;
     }
 
 private:
+    // The GPS pointers of the directory at offset; the Exif pointer it holds, and for IFD0 the link
+    // to IFD1, join pending. True when one was removed.
+    bool RemoveFrom(uint32_t offset, bool isIfd0, std::vector<uint32_t>& pending) {
+        std::optional<TiffIfd> directory = tiff_.Directory(offset);
+        if (!directory || !directory->Whole()) return false;
+        bool removed = false;
+        for (uint32_t i = 0; i < directory->Count;) {
+            const TiffEntryRef entry = tiff_.Entry(*directory, i);
+            if (entry.Tag == ExifPointer) pending.push_back(tiff_.U32(entry.FieldOffset()));
+            if (entry.Tag != GpsPointer) {
+                ++i;
+                continue;
+            }
+            const uint32_t gps = tiff_.U32(entry.FieldOffset());
+            RemoveEntry(*directory, i);
+            directory = tiff_.Directory(offset);
+            removed = true;
+            try {
+                ZeroGpsDirectory(gps);
+            } catch (const ByteRangeError&) {
+                // A directory that runs off the block: what lay inside it is zeroed.
+            }
+        }
+        if (isIfd0)
+            if (const std::optional<uint32_t> ifd1 = tiff_.NextDirectory(*directory); ifd1 && *ifd1 != 0)
+                pending.push_back(*ifd1);
+        return removed;
+    }
+
     void Zero(uint64_t from, uint64_t length) {
         const std::span<uint8_t> zeroed = ClippedBytes(bytes_, from, length);
         std::fill(zeroed.begin(), zeroed.end(), uint8_t{0});
@@ -81,7 +94,10 @@ private:
     void RemoveEntry(const TiffIfd& directory, uint32_t index) {
         const size_t tail = std::min<size_t>(directory.LinkOffset() + 4, bytes_.size());
         const size_t removed = directory.Offset + 2 + TiffEntryBytes * index;
-        std::memmove(&bytes_[removed], &bytes_[removed + TiffEntryBytes], tail - removed - TiffEntryBytes);
+        // What follows the entry, up to the end of the link or of the block, whichever comes first:
+        // nothing when the entry is the block's last.
+        const std::span<uint8_t> after = bytes_.subspan(removed + TiffEntryBytes, tail - removed - TiffEntryBytes);
+        std::copy(after.begin(), after.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(removed));
         Zero(tail - TiffEntryBytes, TiffEntryBytes);
         Write16(bytes_, directory.Offset, static_cast<uint16_t>(directory.Count - 1), tiff_.Order());
     }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
+#include "exif/ExifBuilder.h"
 #include "imaging/formats/ImageDecoder.h"
 #include "support/CliSupport.h"
 #include "support/IccTestSupport.h"
@@ -213,6 +216,100 @@ TEST_F(VelquoStrip, AllLeavesOnlyTheColourProfile) {
         if (c.Source == sources.Web) {
             EXPECT_EQ(Exiftool({"-s", "-s", "-s", "-ProfileDescription"}, output), sourceProfile);
         }
+    }
+}
+
+// Every IFD0, Exif and GPS tag exiftool reads in file, "[Group] Name" to its value as a number.
+std::map<std::string, std::string> ExifTags(const fs::path& file) {
+    std::map<std::string, std::string> tags;
+    std::istringstream lines(
+        Exiftool({"-S", "-G1", "-a", "-n", "-IFD0:all", "-ExifIFD:all", "-GPS:all"}, file));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos) tags[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return tags;
+}
+
+// A JPEG of 900 x 600 whose APP1 holds tiff, right after its start of image.
+void WriteJpegWithExif(const fs::path& path, const std::vector<uint8_t>& tiff) {
+    test::WriteTestJpeg(path, 900, 600);
+    std::vector<uint8_t> jpeg = test::ReadBytes(path);
+    std::vector<uint8_t> app1 = {0xFF, 0xE1};
+    const std::vector<uint8_t> data = test::SectionData(test::ExifPayload(tiff));
+    app1.insert(app1.end(), data.begin(), data.end());
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    test::WriteBytes(path, jpeg);
+}
+
+constexpr uint16_t TagGpsVersion = 0x0000, TagGpsLatitudeRef = 0x0001;
+
+// IFD0 with the Make, an Exif pointer leading outside the block, the GPS pointer, and the pixel
+// size after it, which the GPS pointer's removal moves up.
+std::vector<uint8_t> ExifPointerOutside() {
+    constexpr uint32_t Ifd0 = 8, MakeAt = 80, GpsIfd = 120;
+    test::TiffBlock block(false, Ifd0);
+    block.Directory(Ifd0, {{test::TagMake, test::TypeAscii, 6, MakeAt},
+                           {test::TagExifOffset, test::TypeLong, 1, 50000},
+                           {test::TagGpsInfo, test::TypeLong, 1, GpsIfd},
+                           {test::TagExifImageWidth, test::TypeLong, 1, 4000},
+                           {test::TagExifImageLength, test::TypeLong, 1, 3000}});
+    block.Put(MakeAt, {'N', 'i', 'k', 'o', 'n', 0});
+    block.Directory(GpsIfd, {{TagGpsVersion, test::TypeByte, 4, 0x00000202},
+                             {TagGpsLatitudeRef, test::TypeAscii, 2, 0x0000004E}});  // "N"
+    return block.Bytes();
+}
+
+// The Exif and GPS directories first, IFD0 last with the GPS pointer as its last entry, ending
+// with the block: no room is left for a link to a next directory.
+std::vector<uint8_t> GpsPointerLast() {
+    constexpr uint32_t ExifIfd = 8, GpsIfd = 40, MakeAt = 70, Ifd0 = 76;
+    test::TiffBlock block(true, Ifd0);
+    block.Directory(ExifIfd, {{test::TagExifImageWidth, test::TypeLong, 1, 4000},
+                              {test::TagExifImageLength, test::TypeLong, 1, 3000}});
+    block.Directory(GpsIfd, {{TagGpsVersion, test::TypeByte, 4, 0x02020000},
+                             {TagGpsLatitudeRef, test::TypeAscii, 2, 0x4E000000}});  // "N"
+    block.Put(MakeAt, {'N', 'i', 'k', 'o', 'n', 0});
+    block.Directory(Ifd0, {{test::TagMake, test::TypeAscii, 6, MakeAt},
+                           {test::TagExifOffset, test::TypeLong, 1, ExifIfd},
+                           {test::TagGpsInfo, test::TypeLong, 1, GpsIfd}});
+    std::vector<uint8_t> bytes = block.Bytes();
+    bytes.resize(Ifd0 + 2 + 3 * 12);
+    return bytes;
+}
+
+// Damaged EXIF blocks with a position, compressed to half size without it. exiftool judges: the
+// pixel size is the output's, every other tag reads as in the source, and no GPS tag is left.
+TEST(VelquoStripDamaged, ThePixelSizeLandsInItsOwnFields) {
+    for (const char* tool : {"exiftool"})
+        if (!test::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed";
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Tiff;
+        const char* WidthTag;  // where exiftool finds the pixel size
+        const char* HeightTag;
+    };
+    const Case cases[] = {
+        {"an Exif pointer outside the block", ExifPointerOutside(), "[IFD0] ExifImageWidth",
+         "[IFD0] ExifImageHeight"},
+        {"the GPS pointer last, at the block's end", GpsPointerLast(), "[ExifIFD] ExifImageWidth",
+         "[ExifIFD] ExifImageHeight"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path source = dir / (std::to_string(&c - cases) + ".jpg");
+        WriteJpegWithExif(source, c.Tiff);
+        std::map<std::string, std::string> want = ExifTags(source);
+        ASSERT_EQ(want[c.WidthTag], "4000");
+        ASSERT_NE(want["[GPS] GPSVersionID"], "");
+        std::erase_if(want, [](const auto& tag) { return tag.first.starts_with("[GPS]"); });
+        want[c.WidthTag] = "450";
+        want[c.HeightTag] = "300";
+        const fs::path output =
+            Compress(dir.Path(), "out" + std::to_string(&c - cases), source, {"--strip", "gps", "--percent", "50"});
+        EXPECT_EQ(ExifTags(output), want);
+        EXPECT_EQ(PositionTags(output), "");
     }
 }
 

@@ -32,6 +32,7 @@ const std::map<std::string, Check>& Checks() {
         {"edition-tag", fuzz::ReadEditionTag},
         {"list-lines", fuzz::RenumberLines},
         {"scan", fuzz::ScanUpdateAndRewrite},
+        {"block", fuzz::CheckExifBlock},
         {"heif", fuzz::CheckNewerFormat<HeifRowReader>},
         {"webp", fuzz::CheckNewerFormat<WebpRowReader>},
         {"tiff", fuzz::CheckNewerFormat<TiffRowReader>},

@@ -205,6 +205,57 @@ TEST(NewerFormats, ACropAmongTheTurnsAppliesInItsPlace) {
     ExpectPixelsAgree(oracle, output);
 }
 
+// Transforms listed before the primary image's own properties, as some encoders write them: an
+// 8-bit AVIF with no 'colr', whose 'irot' and 'imir' come before its 'ispe' and 'av1C'. libheif
+// turns its handle's size only for an 'irot' listed after the 'ispe', but applies every transform
+// when it decodes; the container's own boxes give the size shown. Each comes out upright at that
+// size, pixel for pixel as heif-convert shows the file: with the mirror (which the reader applies
+// itself), without it (which libheif applies), and with a clean aperture after them that reaches
+// outside the picture (cut at its edge, where the handle gives it uncut).
+TEST(NewerFormats, TransformsListedBeforeTheSizeShowTheContainersPicture) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Boxes;
+        const char* Shown;  // "W H TOPLEFT TOPRIGHT"; empty where the crop leaves no corner block whole
+        const char* Width;
+        const char* Height;
+    } cases[] = {
+        {"a turn and a mirror", {"irot=3", "imir=0"}, "64 96 red blue", "64", "96"},
+        {"a turn alone", {"irot=3"}, "64 96 red blue", "64", "96"},
+        {"a crop reaching outside after them", {"irot=3", "imir=0", "clap=48,80,12,0"}, "", "44", "80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::printf("    %s\n", c.Name);
+        test::TempDir dir;
+        const fs::path file = dir / "arranged.avif";
+        std::vector<std::string> turns;
+        for (const std::string& box : c.Boxes)
+            if (!box.starts_with("clap")) turns.push_back(box);
+        VELQUO_REQUIRE_MADE(test::MakeTransformedHeif(file, dir.Path(), turns, 8, true));
+        if (turns.size() != c.Boxes.size()) {
+            std::vector<std::string> args = {"add-transforms-first", (dir / "arranged-plain.avif").string(),
+                                             file.string()};
+            args.insert(args.end(), c.Boxes.begin(), c.Boxes.end());
+            test::AskFormatOracle(args);
+        }
+        VELQUO_REQUIRE_PROGRAM("heif-convert");
+        const fs::path oracle = dir / "oracle.png";
+        const auto converted = test::RunProgram({"heif-convert", file.string(), oracle.string()});
+        ASSERT_EQ(converted.ExitCode, 0) << converted.Errors;
+        test::AskFormatOracle({"transformed", oracle.string(), oracle.string()});  // its pixels alone
+        const fs::path output = Compress(file, dir / "out", {"--percent", "100", "--quality", "95"});
+        if (!fs::exists(output)) continue;
+        const std::string shown = test::AskFormatOracle({"shown", output.string()});
+        EXPECT_EQ(shown, test::AskFormatOracle({"shown", oracle.string()}));
+        if (*c.Shown != '\0') EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(Tag(output, "ImageWidth"), c.Width);
+        EXPECT_EQ(Tag(output, "ImageHeight"), c.Height);
+        EXPECT_EQ(Tag(output, "Orientation"), "1");
+        ExpectPixelsAgree(oracle, output);
+    }
+}
+
 // A JPEG file from its first quantisation table on: what the encoder made of the rows, without the
 // metadata sections before it.
 std::vector<uint8_t> CodedRows(const fs::path& jpeg) {

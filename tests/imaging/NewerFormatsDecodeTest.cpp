@@ -268,6 +268,9 @@ TEST(HeifContainerFacts, ReadTheTransformsInTheirOrder) {
     EXPECT_EQ(facts.PrimaryTransforms[2].Denominators[3], 1);
     EXPECT_TRUE(facts.PrimaryTransformed);
     EXPECT_TRUE(facts.PrimaryMirrored());
+    // The stored size, from the primary image's 'ispe': the rows the turns make 64 x 96.
+    EXPECT_EQ(facts.StoredWidth, static_cast<uint32_t>(test::ShownHeight));
+    EXPECT_EQ(facts.StoredHeight, static_cast<uint32_t>(test::ShownWidth));
     const HeifContainerFacts plain =
         ReadHeifContainerFacts(MemoryByteSource(test::ReadBytes(dir / "turned-plain.heic")));
     EXPECT_TRUE(plain.PrimaryTransforms.empty());
@@ -312,6 +315,50 @@ TEST(ApplyHeifTransforms, TurnsMirrorsAndCropsInTurn) {
     EXPECT_EQ(cropped(8, 2, 0, 0).Width, 6);  // cut off at both sides
     EXPECT_EQ(cropped(4, 2, 2, 0).Width, 3);
     EXPECT_EQ(StatusOf([&] { cropped(2, 2, 10, 0); }), Status::GenericError);
+}
+
+// The size the container shows is the size its transforms give the stored picture, a crop cut
+// where ApplyHeifTransforms cuts it: what the reader, the memory budget and the size checks take.
+TEST(ShownHeifSize, IsTheSizeTheTransformsGive) {
+    const auto turn = [](int quarters) {
+        HeifTransform t;
+        t.QuarterTurns = quarters;
+        return t;
+    };
+    HeifTransform mirror;
+    mirror.Type = HeifTransform::Kind::Mirror;
+    const auto crop = [](int64_t w, int64_t h, int64_t x, int64_t y) {
+        HeifTransform t;
+        t.Type = HeifTransform::Kind::Crop;
+        t.Numerators[0] = w, t.Numerators[1] = h, t.Numerators[2] = x, t.Numerators[3] = y;
+        return t;
+    };
+    const struct {
+        const char* Name;
+        std::vector<HeifTransform> Transforms;
+    } cases[] = {
+        {"none", {}},
+        {"a quarter turn", {turn(1)}},
+        {"three quarter turns and a mirror", {turn(3), mirror}},
+        {"a half turn", {turn(2)}},
+        {"a crop inside", {crop(3, 2, 0, 0)}},
+        {"a turn, then a crop reaching past the bottom", {turn(1), crop(3, 8, 0, 2)}},
+        {"a crop reaching past both sides, then a turn", {crop(9, 2, 1, 0), turn(3)}},
+        {"a crop of fractions", {[&] {
+             HeifTransform t = crop(7, 5, 1, 1);
+             t.Denominators[0] = 2, t.Denominators[1] = 2, t.Denominators[2] = 3;
+             return t;
+         }()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Raster shown = ApplyHeifTransforms(test::TestPattern(6, 4), c.Transforms);
+        const std::optional<HeifRegion> size = ShownHeifSize(6, 4, c.Transforms);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->Width, shown.Width);
+        EXPECT_EQ(size->Height, shown.Height);
+    }
+    EXPECT_FALSE(ShownHeifSize(6, 4, std::vector<HeifTransform>{turn(1), crop(2, 2, 10, 0)}));
 }
 
 // A lossless WebP whose header claims the largest canvas the format has, 16383 x 16383, is refused

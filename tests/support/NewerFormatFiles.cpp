@@ -88,7 +88,7 @@ bool MakeTurnedHeic(const fs::path& path, const fs::path& work) {
 }
 
 bool MakeTransformedHeif(const fs::path& path, const fs::path& work, const std::vector<std::string>& boxes,
-                         int bitDepth) {
+                         int bitDepth, bool transformsFirst) {
     if (!HaveFormatOracle() || !HaveProgram("heif-enc") || !HaveProgram("exiftool")) return false;
     const std::string stem = path.stem().string();
     const fs::path upright = work / (stem + "-upright.png");
@@ -105,7 +105,7 @@ bool MakeTransformedHeif(const fs::path& path, const fs::path& work, const std::
               "-ExifImageHeight<ImageHeight", stored.string()}))
         return false;
     if (!MakeHeif(plain, stored, bitDepth)) return false;
-    args = {"add-transforms", plain.string(), path.string()};
+    args = {transformsFirst ? "add-transforms-first" : "add-transforms", plain.string(), path.string()};
     args.insert(args.end(), boxes.begin(), boxes.end());
     AskFormatOracle(args);
     return fs::exists(path);

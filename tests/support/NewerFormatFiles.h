@@ -41,9 +41,11 @@ bool MakeTurnedHeic(const std::filesystem::path& path, const std::filesystem::pa
 // properties boxes names (irot=QUARTERS, imir=AXIS, clap=W,H,X,Y; format_oracle.py), in that order,
 // over stored rows that they turn upright. 8-bit files are made from a camera JPEG of EXIF
 // orientation 6 and carry its EXIF; 10- and 12-bit ones none. Beside path, heif-enc's file without
-// the boxes is kept as "<stem>-plain<ext>".
+// the boxes is kept as "<stem>-plain<ext>". With transformsFirst the boxes are listed before the
+// primary image's own properties ('ispe' and the codec's), and its 'colr' is no longer associated,
+// as some encoders write them.
 bool MakeTransformedHeif(const std::filesystem::path& path, const std::filesystem::path& work,
-                         const std::vector<std::string>& boxes, int bitDepth = 8);
+                         const std::vector<std::string>& boxes, int bitDepth = 8, bool transformsFirst = false);
 
 // A HEIC of the colour chart nclx_oracle.py makes (KIND "wide", "pq" or "hlg"; 10-bit for the HDR
 // ones) whose colour is stated as 'nclx' with the given H.273 primaries and transfer. heif-enc 1.15

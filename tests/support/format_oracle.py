@@ -17,6 +17,10 @@
   add-transforms IN OUT BOX...  the same for a list of properties applied in the order given, each
                                 irot=QUARTERS, imir=AXIS (0 top and bottom exchanged, 1 left and
                                 right) or clap=W,H,X,Y (whole-pixel width, height and centre offset)
+  add-transforms-first IN OUT BOX...
+                                the same, the properties listed before the primary image's own
+                                ('ispe', 'av1C' or 'hvcC', ...) and its 'colr' association left
+                                out, as some encoders arrange them
   set-nclx IN OUT CP TC MC      IN with its primary image's colour stated as 'nclx' with colour
                                 primaries CP, transfer characteristics TC and matrix coefficients
                                 MC (ITU-T H.273), full range: the 'colr' box replaced or added
@@ -181,6 +185,24 @@ def shifted_iloc(iloc, delta):
     return bytes(out)
 
 
+def reassociated(ipma, item, rewrite):
+    """ipma with the item's raw association entries (index and essential bit) replaced by
+    rewrite(entries)."""
+    version, flags = ipma[0], int.from_bytes(ipma[1:4], "big")
+    id_bytes, index_bytes = (2 if version < 1 else 4), (2 if flags & 1 else 1)
+    out, at = bytearray(ipma[:8]), 8
+    for _ in range(int.from_bytes(ipma[4:8], "big")):
+        entry_id = ipma[at:at + id_bytes]
+        count = ipma[at + id_bytes]
+        at += id_bytes + 1
+        entries = [int.from_bytes(ipma[at + i * index_bytes:at + (i + 1) * index_bytes], "big") for i in range(count)]
+        at += count * index_bytes
+        if int.from_bytes(entry_id, "big") == item:
+            entries = rewrite(entries)
+        out += entry_id + bytes([len(entries)]) + b"".join(e.to_bytes(index_bytes, "big") for e in entries)
+    return bytes(out)
+
+
 def associated(ipma, item):
     """The 1-based property indices ipma associates with item."""
     version, flags = ipma[0], int.from_bytes(ipma[1:4], "big")
@@ -239,6 +261,24 @@ def add_transforms(source, out, properties):
             ipco.append(property_box(declared))
             ipma = with_association(ipma, primary, len(ipco))
         return ipco, ipma
+
+    edit_properties(source, out, edit)
+
+
+def add_transforms_first(source, out, properties):
+    def edit(ipco, ipma, primary):
+        index_bytes = 2 if int.from_bytes(ipma[1:4], "big") & 1 else 1
+        essential = 0x8000 if index_bytes == 2 else 0x80
+        added = []
+        for declared in properties:
+            ipco.append(property_box(declared))
+            added.append(essential | len(ipco))
+        mask = 0x7FFF if index_bytes == 2 else 0x7F
+
+        def rewrite(entries):
+            return added + [e for e in entries if ipco[(e & mask) - 1][0] != b"colr"]
+
+        return ipco, reassociated(ipma, primary, rewrite)
 
     edit_properties(source, out, edit)
 
@@ -346,6 +386,8 @@ def main(args):
         add_irot(args[1], int(args[2]), args[3])
     elif command == "add-transforms":
         add_transforms(args[1], args[2], args[3:])
+    elif command == "add-transforms-first":
+        add_transforms_first(args[1], args[2], args[3:])
     elif command == "set-nclx":
         set_nclx(args[1], args[2], int(args[3]), int(args[4]), int(args[5]))
     elif command == "transformed":

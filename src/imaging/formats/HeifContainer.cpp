@@ -263,7 +263,13 @@ HeifContainerFacts ReadHeifContainerFacts(const ByteSource& source) noexcept {
         for (const Box& ipma : associations)
             for (const uint32_t index : PropertiesOf(meta, ipma, *primary)) {
                 if (index < 1 || index > properties.size()) continue;
-                const std::optional<HeifTransform> transform = TransformOf(meta, properties[index - 1]);
+                const Box& property = properties[index - 1];
+                if (Is(property, "ispe") && !facts.HasStoredSize() && property.End - property.Body >= 12) {
+                    // version and flags, then the width and the height
+                    facts.StoredWidth = static_cast<uint32_t>(BigEndian(meta, property.Body + 4, 4));
+                    facts.StoredHeight = static_cast<uint32_t>(BigEndian(meta, property.Body + 8, 4));
+                }
+                const std::optional<HeifTransform> transform = TransformOf(meta, property);
                 if (!transform) continue;
                 facts.PrimaryTransforms.push_back(*transform);
                 if (transform->Type != HeifTransform::Kind::Crop) facts.PrimaryTransformed = true;

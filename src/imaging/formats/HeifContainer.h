@@ -1,7 +1,9 @@
 #pragma once
-// What libheif 1.15 does not tell about a HEIF container, read from its 'meta' box: how the
-// primary image is turned, mirrored and cropped ('irot', 'imir', 'clap', in the order they apply),
-// and the canvas a derived primary image (a grid of tiles, an overlay) declares. libheif applies
+// What libheif 1.15 does not tell about a HEIF container, or tells wrongly, read from its 'meta'
+// box: the primary image's stored size ('ispe'), how it is turned, mirrored and cropped ('irot',
+// 'imir', 'clap', in the order they apply), and the canvas a derived primary image (a grid of
+// tiles, an overlay) declares. libheif's handle turns its size only for an 'irot' listed after the
+// 'ispe' and gives a clean aperture's size uncut, though decoding applies every transform. libheif applies
 // the turn without saying so, cannot mirror a picture of more than 8 bits, and allocates a derived
 // image's canvas as its own data declares it, whatever size the image's 'ispe' box gives; all of
 // this is needed before decoding.
@@ -38,13 +40,17 @@ struct HeifContainerFacts {
     std::vector<HeifTransform> PrimaryTransforms;
     // Whether one of them is an 'imir'.
     bool PrimaryMirrored() const;
+    // The primary item's 'ispe' size; 0 when it has none.
+    uint32_t StoredWidth = 0;
+    uint32_t StoredHeight = 0;
+    bool HasStoredSize() const { return StoredWidth != 0 && StoredHeight != 0; }
     // The output size a 'grid' or 'iovl' primary item's data declares; 0 for other items.
     uint64_t CanvasWidth = 0;
     uint64_t CanvasHeight = 0;
 };
 
 // Reads the file's 'meta' box (at most MaxHeifMetaBytes) and looks through its 'pitm', 'iinf',
-// 'iloc', 'idat', 'ipco' and 'ipma' boxes. Nothing found for anything it cannot read; never throws.
+// 'iloc', 'idat', 'ipco' and 'ipma' boxes (the first 'ispe' associated with the primary item is its size). Nothing found for anything it cannot read; never throws.
 HeifContainerFacts ReadHeifContainerFacts(const ByteSource& source) noexcept;
 
 }  // namespace velquo

@@ -160,17 +160,30 @@ void HeifRowReader::Open(const ByteSource& source) {
     if (s.SourceFailed) throw ImagingError(Status::Win32Error);
     Check(read);
     Check(heif_context_get_primary_image_handle(s.Context, &s.Handle));
+    container_ = ReadHeifContainerFacts(source);
+    // The sizes by the container's own boxes where it has them: the handle's turns its size only
+    // for an 'irot' listed after the 'ispe', and gives a clean aperture's size uncut by the
+    // picture's edges, though decoding applies every transform and cuts.
+    storedWidth_ = heif_image_handle_get_ispe_width(s.Handle);
+    storedHeight_ = heif_image_handle_get_ispe_height(s.Handle);
     width_ = heif_image_handle_get_width(s.Handle);
     height_ = heif_image_handle_get_height(s.Handle);
+    if (container_.HasStoredSize()) {
+        storedWidth_ = static_cast<int64_t>(container_.StoredWidth);
+        storedHeight_ = static_cast<int64_t>(container_.StoredHeight);
+        CheckRasterBudget(storedWidth_, storedHeight_);
+        if (const auto shown = ShownHeifSize(storedWidth_, storedHeight_, container_.PrimaryTransforms)) {
+            width_ = static_cast<int>(shown->Width);
+            height_ = static_cast<int>(shown->Height);
+        }
+    }
     if (width_ <= 0 || height_ <= 0) throw ImagingError(Status::GenericError, "HEIF: the image has no size");
     CheckRasterBudget(width_, height_);
     // The stored size too: cropping may hide most of a huge coded picture.
-    const int storedWidth = heif_image_handle_get_ispe_width(s.Handle);
-    const int storedHeight = heif_image_handle_get_ispe_height(s.Handle);
-    CheckRasterBudget(storedWidth, storedHeight);
-    CheckCodedPixels("HEIF", std::max(width_, storedWidth), std::max(height_, storedHeight), source.Size());
+    CheckRasterBudget(storedWidth_, storedHeight_);
+    CheckCodedPixels("HEIF", std::max<int64_t>(width_, storedWidth_), std::max<int64_t>(height_, storedHeight_),
+                     source.Size());
     // A grid's or overlay's canvas is allocated as its own data declares, whatever 'ispe' says.
-    container_ = ReadHeifContainerFacts(source);
     if (container_.CanvasWidth != 0 || container_.CanvasHeight != 0) {
         CheckRasterBudget(static_cast<int64_t>(container_.CanvasWidth),
                           static_cast<int64_t>(container_.CanvasHeight));
@@ -185,9 +198,7 @@ void HeifRowReader::Open(const ByteSource& source) {
 size_t HeifRowReader::WholePictureBytes() const {
     const int bits = heif_image_handle_get_luma_bits_per_pixel(session_->Handle);
     const size_t sampleBytes = bits > 8 ? 2 : 1;
-    const int64_t storedWidth = heif_image_handle_get_ispe_width(session_->Handle);
-    const int64_t storedHeight = heif_image_handle_get_ispe_height(session_->Handle);
-    const size_t stored = static_cast<size_t>(std::max<int64_t>(storedWidth * storedHeight, 0));
+    const size_t stored = static_cast<size_t>(std::max<int64_t>(storedWidth_ * storedHeight_, 0));
     const size_t shown = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     // The codec's planes (up to three full ones and alpha), and the interleaved copy: 8 bits a
     // sample, or 16 for an HDR picture's samples.
@@ -219,8 +230,8 @@ void HeifRowReader::Decode() {
         heif_decode_image(s.Handle, &s.Image, heif_colorspace_RGB, chroma, options.get());
     if (s.SourceFailed) throw ImagingError(Status::Win32Error);
     Check(decoded);
-    const int decodedWidth = AppliesOwnTransforms() ? heif_image_handle_get_ispe_width(s.Handle) : width_;
-    const int decodedHeight = AppliesOwnTransforms() ? heif_image_handle_get_ispe_height(s.Handle) : height_;
+    const int decodedWidth = AppliesOwnTransforms() ? static_cast<int>(storedWidth_) : width_;
+    const int decodedHeight = AppliesOwnTransforms() ? static_cast<int>(storedHeight_) : height_;
     s.Plane = heif_image_get_plane_readonly(s.Image, heif_channel_interleaved, &s.Stride);
     s.Bits = heif_image_get_bits_per_pixel_range(s.Image, heif_channel_interleaved);
     if (s.Plane == nullptr || heif_image_get_width(s.Image, heif_channel_interleaved) != decodedWidth ||

@@ -72,8 +72,10 @@ private:
     std::unique_ptr<ByteSource> ownSource_;  // for a file in memory
     DecodeMemoryBudget::Ticket ticket_;      // released after the session's memory, declared before it
     std::unique_ptr<Session> session_;
-    int width_ = 0;
+    int width_ = 0;  // as shown: the container's transforms applied to the stored size
     int height_ = 0;
+    int64_t storedWidth_ = 0;  // as coded ('ispe')
+    int64_t storedHeight_ = 0;
     int rowsRead_ = 0;
     bool damaged_ = false;
     HeifContainerFacts container_;

@@ -248,7 +248,9 @@ TEST(NewerFormats, TransformsListedBeforeTheSizeShowTheContainersPicture) {
         if (!fs::exists(output)) continue;
         const std::string shown = test::AskFormatOracle({"shown", output.string()});
         EXPECT_EQ(shown, test::AskFormatOracle({"shown", oracle.string()}));
-        if (*c.Shown != '\0') EXPECT_EQ(shown, c.Shown);
+        if (*c.Shown != '\0') {
+            EXPECT_EQ(shown, c.Shown);
+        }
         EXPECT_EQ(Tag(output, "ImageWidth"), c.Width);
         EXPECT_EQ(Tag(output, "ImageHeight"), c.Height);
         EXPECT_EQ(Tag(output, "Orientation"), "1");

@@ -91,16 +91,23 @@ fi
 # stamp file records what was built.
 mkdir -p "$prefix"/{src,build,stamps,lib/pkgconfig,include,bin}
 # One build of the prefix at a time: two runs building one library in one folder break each other.
-# A second run waits here for the first, then finds its stamps and builds only what is missing.
-# (flock's lock goes when its holder ends, however it ends.)
-exec {prefix_lock}>>"$prefix/.lock"
-if ! flock -n "$prefix_lock"; then
-  say "waiting for another build of the prefix (pid $(cat "$prefix/.lock" 2>/dev/null || true)) …"
-  wait_start=$SECONDS
-  flock "$prefix_lock"
-  say "the other build of the prefix is over after $((SECONDS - wait_start)) s; going on"
-fi
-echo $$ >"$prefix/.lock"
+# A run takes the prefix's lock before it unpacks or builds anything there, and keeps it to the end
+# of this phase; a second run waits for the first, then finds its stamps and builds only what is
+# still missing. A run that finds every library it needs already built takes no lock, so the tests
+# of one checkout never wait for another's hour of Qt. (flock's lock goes when its holder ends,
+# however it ends.)
+prefix_lock=
+hold_prefix() {
+  [ -z "$prefix_lock" ] || return 0
+  exec {prefix_lock}>>"$prefix/.lock"
+  if ! flock -n "$prefix_lock"; then
+    say "waiting for another build of the prefix (pid $(cat "$prefix/.lock" 2>/dev/null || true)) …"
+    local wait_start=$SECONDS
+    flock "$prefix_lock"
+    say "the other build of the prefix is over after $((SECONDS - wait_start)) s; going on"
+  fi
+  echo $$ >"$prefix/.lock"
+}
 export VELQUO_WINDOWS_PREFIX=$prefix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
 # meson runs its sanity checks through wine: in a wine folder of the prefix's own, not the user's.
@@ -112,6 +119,7 @@ cross_env=("CC=$host-gcc-posix" "CXX=$host-g++-posix" "AR=$host-gcc-ar-posix" "R
 # apt-get's words on a failure are in PREFIX/src/PACKAGE_VERSION.fetch.log.
 fetch() {
   local pkg=$1 version=$2 dir=$prefix/src/$1_$2
+  [ -f "$dir/.unpacked" ] || hold_prefix
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir" || return 1
     (cd "$dir" && apt-get source -qq --only-source "$pkg=$version") >"$dir.fetch.log" 2>&1 || return 1
@@ -128,6 +136,19 @@ fetch() {
 use_source() {
   local dev=$1 package=$2 wanted v i newest=() candidates=() failed=()
   wanted=$(dpkg-query -W -f='${Status}|${source:Version}' "$dev" 2>/dev/null | sed -n 's/^install ok installed|//p')
+  # Built before for this very -dev revision and recipe ($name and $revision of the loop below): the
+  # stamp names the source it took, already unpacked, so nothing is fetched and no lock is taken.
+  local stamp line
+  for stamp in "$prefix/stamps/$name-"*"-r$revision"; do
+    [ -n "$wanted" ] && line=$(cat "$stamp" 2>/dev/null) || continue
+    [[ $line == "source $package "*", recipe $revision, for $dev $wanted;"* ]] || continue
+    v=${line#"source $package "}
+    v=${v%%,*}
+    [ -f "$prefix/src/${package}_$v/.unpacked" ] || continue
+    version=$v
+    src=$(find "$prefix/src/${package}_$v" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    return 0
+  done
   for v in $(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -u); do
     i=0
     while [ $i -lt ${#newest[@]} ] && dpkg --compare-versions "${newest[$i]}" gt "$v"; do i=$((i + 1)); done
@@ -220,6 +241,8 @@ build_library() {
   local name=$1 package=$2 version=$3 revision=$4 dev=$5 src=$6
   local stamp=$prefix/stamps/$name-$version-r$revision
   [ -f "$stamp" ] && return 0
+  hold_prefix
+  [ -f "$stamp" ] && return 0  # built by the run this one waited for
   library="$name $version"
   say "building $name $version"
   local start=$SECONDS
@@ -405,8 +428,10 @@ for entry in "${libraries[@]}"; do
 done
 cp /usr/share/doc/mingw-w64-common/copyright "$prefix/share/licenses/mingw-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/share/licenses/gcc-runtime.txt"
-flock -u "$prefix_lock"
-exec {prefix_lock}>&-
+if [ -n "$prefix_lock" ]; then
+  flock -u "$prefix_lock"
+  exec {prefix_lock}>&-
+fi
 say "prefix $prefix ready ($((SECONDS - prefix_start)) s)"
 [ $prefix_only -eq 1 ] && exit 0
 

@@ -65,6 +65,7 @@ int RunCompressCommand(const std::vector<std::string>& args) {
     const ScaleOptions scale = ReadScaleOptions(parsed);
     BatchSettings settings = ReadBatchSettings(Controls(parsed));
     settings.RenderToSrgb = parsed.Has("--srgb");
+    settings.OutputFolderLevels = FolderLevels::Every;
     settings.Budget = ReadBudgetOptions(parsed);
     ResultsFile results(scale.ResultsFile);
 

@@ -105,7 +105,8 @@ int RunWatermarkCommand(const std::vector<std::string>& args) {
     ReportPaths reports;
     std::optional<WatermarkRunSettings> settings;
     try {
-        settings = StartWatermarkRun(controls, reports, dialogs, ImageList(ListKind::Watermark));
+        settings = StartWatermarkRun(controls, reports, dialogs, ImageList(ListKind::Watermark),
+                                     FolderLevels::Every);
     } catch (const FolderError& error) {
         tally.FailedStep(folder, error.what());
         return tally.Finish(signals);

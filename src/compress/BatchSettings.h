@@ -9,6 +9,7 @@
 #include "compress/OutputSettings.h"
 #include "compress/SizeBudget.h"
 #include "compress/Sizing.h"
+#include "files/OutputFolder.h"
 
 namespace velquo {
 
@@ -47,6 +48,8 @@ struct BatchSettings {
     SizeBudget Budget{};        // off unless a size limit is set
     int32_t SizeHeight = 0;     // the box's height, for Sizing::Fit and Sizing::Fill
     OutputSettings Output{};    // all off unless chosen
+    // How much of OutputFolder's path is made: the window's one level, the command line's every one.
+    FolderLevels OutputFolderLevels = FolderLevels::One;
 };
 
 // text without the blanks and control characters around it.

@@ -43,7 +43,7 @@ bool CompressBatch::Start(const BatchSettings& settings) {
         services_.dialogs.ShowInformation(EmptyListMessage, MessageCaption);
         return false;
     }
-    CreateOutputFolder(settings.OutputFolder);
+    CreateOutputFolder(settings.OutputFolder, settings.OutputFolderLevels);
     std::error_code error;
     if (!std::filesystem::is_directory(PathFromUtf8(settings.OutputFolder), error)) {
         services_.dialogs.ShowInformation(MissingFolderMessage(settings.OutputFolder), MessageCaption);

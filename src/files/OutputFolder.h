@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -24,8 +25,16 @@ private:
 // The message for a Windows-style system error code.
 std::string SystemErrorText(int code);
 
-// Creates folder (one level: its parent must exist) unless it is already a directory.
-// Throws FolderError when it cannot be created.
-void CreateOutputFolder(const std::string& folder);
+// How much of an output folder's path a front end makes: the window one level (its parent must
+// exist), the command line every level that is missing.
+enum class FolderLevels : uint8_t { One, Every };
+
+// Creates folder unless it is already a directory, one level or every missing one. A name holding
+// a character the system does not allow is refused before anything is made. Throws FolderError
+// when it cannot be created:
+//  - One: what() as the system's error code says (a missing parent is "Invalid filename"); a
+//    missing parent, or a file where a folder should be, is told in the window's words as well;
+//  - Every: "cannot create the folder LEVEL: WHY", naming the level that could not be made.
+void CreateOutputFolder(const std::string& folder, FolderLevels levels = FolderLevels::One);
 
 }  // namespace velquo

@@ -18,7 +18,8 @@
 namespace velquo {
 
 std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& controls, ReportPaths& reports,
-                                                      Dialogs& dialogs, const ImageList& list) {
+                                                      Dialogs& dialogs, const ImageList& list,
+                                                      FolderLevels levels) {
     WatermarkRunSettings settings;
     settings.WatermarkPath = TrimBlanks(controls.WatermarkPathText());
     settings.FolderText = controls.OutputFolderText();
@@ -41,7 +42,7 @@ std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& control
             return std::nullopt;
         }
     }
-    CreateOutputFolder(settings.OutputFolder);
+    CreateOutputFolder(settings.OutputFolder, levels);
     reports.WatermarkReportPath = ReportFileIn(settings.OutputFolder);
     std::vector<std::string> sources;
     for (const std::string& line : list.Lines()) sources.push_back(WatermarkLinePath(line));

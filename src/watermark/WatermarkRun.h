@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/OutputFolder.h"
 #include "files/OutputPlan.h"
 #include "lists/ImageList.h"
 #include "report/JobOutcome.h"
@@ -51,11 +52,13 @@ struct WatermarkRunSettings {
 // The steps before the loop: reads the folder, the watermark path and the mark's options, shows
 // EmptyFolderMessage, MissingWatermarkMessage (a picture mark only) or why a text mark cannot be
 // drawn (caption "提示") and returns nothing when one applies, makes the mark, creates the folder
-// (one level) when it is missing and sets reports.WatermarkReportPath. Throws FolderError when the
+// (levels: the window's one level, the command line's every one) when it is missing and sets
+// reports.WatermarkReportPath. Throws FolderError when the
 // folder cannot be created; WatermarkReportPath is then left as it was. The files the lines of list
 // name are the run's sources, which no output may replace.
 std::optional<WatermarkRunSettings> StartWatermarkRun(WatermarkControls& controls, ReportPaths& reports,
-                                                      Dialogs& dialogs, const ImageList& list);
+                                                      Dialogs& dialogs, const ImageList& list,
+                                                      FolderLevels levels = FolderLevels::One);
 
 // The step for one line: makes line index the current line, takes its path (WatermarkLinePath)
 // and, when a file is there, watermarks it into the folder under WatermarkOutputPath (as planned for

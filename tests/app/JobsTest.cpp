@@ -104,14 +104,19 @@ private slots:
         QCOMPARE(window.fakes.dialogs.Messages[0].Text, std::string(EmptyListMessage));
         QCOMPARE(window.fakes.dialogs.Messages[0].Caption, std::string("提示"));
 
-        // A folder whose parent is missing: the click ends with the general error report, titled
-        // with the window's title; the window goes on.
+        // A folder whose parent is missing: the window makes one level only, so the click ends
+        // with an error box, titled with the window's title, that says in its own words which
+        // folder is missing; the window goes on.
         window.fakes.dialogs.Pictures.push_back({WritePicture(output.path(), "a.bmp")});
         window.form->Button11Click();
-        window.Find<QLineEdit>("Edit3")->setText(QDir(output.path()).filePath("missing/deeper"));
+        const QString deeper = QDir(output.path()).filePath("missing/deeper");
+        window.Find<QLineEdit>("Edit3")->setText(deeper);
         window.form->Button1Click();
         QCOMPARE(window.fakes.errors.Errors.size(), size_t{1});
-        QCOMPARE(window.fakes.errors.Errors[0].Text, std::string("Invalid filename."));
+        QCOMPARE(QString::fromStdString(window.fakes.errors.Errors[0].Text),
+                 "无法创建保存文件夹“" + deeper + "”：上一级文件夹“" +
+                     QDir(output.path()).filePath("missing") + "”不存在，请手动创建文件夹。");
+        QVERIFY(!QFileInfo::exists(QDir(output.path()).filePath("missing")));
         QCOMPARE(QString::fromStdString(window.fakes.errors.Errors[0].Caption), window.form->windowTitle());
         QVERIFY(!window.form->CompressBusy());
         QVERIFY(window.Find<QPushButton>("Button1")->isEnabled());

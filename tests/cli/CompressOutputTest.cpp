@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "files/Paths.h"
@@ -136,11 +138,59 @@ TEST(VelquoCompress, UsageErrors) {
     }
 }
 
-TEST(VelquoCompress, AMissingParentFolderIsReported) {
+// --out makes every level of its folder that is missing, for both commands. Where a level cannot
+// be made, the run names that level and says why; a name the system cannot hold is refused in the
+// words it has always had, before any level is made.
+TEST(VelquoOutFolder, EveryMissingLevelIsMadeOrTheOneThatCannotBeIsNamed) {
     test::TempDir dir;
-    const auto run = test::RunVelquo({"compress", "--out", (dir / "a" / "b").string(), "x.jpg"});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Errors.find("Invalid filename"), std::string::npos) << run.Errors;
+    const fs::path picture = dir / "p.jpg";
+    test::WriteTestJpeg(picture, 16, 8);
+    test::WriteTestJpeg(dir / "mark.jpg", 4, 4);
+    test::WriteTestJpeg(dir / "file", 4, 4);  // a file where a folder would have to be
+    const std::string top = Utf8FromPath(dir.Path()) + PathSeparator;
+    const auto under = [&](std::initializer_list<std::string> levels) {
+        std::string path = Utf8FromPath(dir.Path());
+        for (const std::string& level : levels) path += PathSeparator + level;
+        return path;
+    };
+    const bool forbidden = ForbiddenInNames('?');
+    struct Case {
+        std::string Command;
+        std::string Out;
+        std::string Said;  // empty: the picture is written there
+    };
+    const std::vector<Case> cases = {
+        {"compress", under({"a", "b", "c"}), ""},
+        {"watermark", under({"w", "x", "y"}), ""},
+        {"compress", under({"t", "u"}) + PathSeparator, ""},  // a trailing separator
+        {"compress", under({"file", "c", "d"}),
+         "cannot create the folder " + top + "file: a file of that name is there"},
+        {"watermark", under({"file", "c"}),
+         "cannot create the folder " + top + "file: a file of that name is there"},
+        {"compress", under({"n", "q?", "r"}),
+         forbidden ? "cannot create the folder: its name holds ?, which Windows does not allow in names"
+                   : ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command + " --out " + c.Out);
+        std::vector<std::string> args = {c.Command, "--no-report", "--out", c.Out, picture.string()};
+        if (c.Command == "watermark") args.insert(args.begin() + 1, {"--mark", (dir / "mark.jpg").string()});
+        const auto run = test::RunVelquo(args);
+        if (c.Said.empty()) {
+            EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+            std::error_code missing;  // a folder that is not there lists nothing
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(PathFromUtf8(c.Out), missing), fs::directory_iterator()),
+                1)
+                << run.Errors;
+            continue;
+        }
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
+        EXPECT_EQ(run.Errors.find("Invalid filename"), std::string::npos) << run.Errors;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "file"));
+    if (forbidden) EXPECT_FALSE(fs::exists(dir / "n"));
 }
 
 // An output folder whose name holds a character the system does not allow in names (Windows'

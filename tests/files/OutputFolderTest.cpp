@@ -1,6 +1,9 @@
-// The output folder: made one level deep, and what is said when it cannot be made.
+// The output folder: made one level deep (the window) or every level (the command line), and
+// what is said when it cannot be made.
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "files/OutputFolder.h"
 #include "files/Paths.h"
@@ -34,14 +37,57 @@ TEST(CreateOutputFolder, ANameTheSystemCannotHoldIsSaidInBothFrontEndsWords) {
                                                "”：名称中含有 Windows 不允许使用的字符（< > : \" | ? *）。");
         }
     }
-    // A parent that is missing stays the error it has always been.
-    try {
-        CreateOutputFolder(Utf8FromPath(dir / "no" / "out"));
-        ADD_FAILURE() << "made";
-    } catch (const FolderError& error) {
-        EXPECT_STREQ(error.what(), "Invalid filename");
-        EXPECT_EQ(error.WindowWords(), "");
+}
+
+// One level, the window's rule: a parent that is missing, or a file where a folder should be, is
+// the error it has always been, told in the window's words as well. Every level, the command
+// line's rule: the missing levels are made, or the one that cannot be is named.
+TEST(CreateOutputFolder, OneLevelOrEveryMissingOne) {
+    test::TempDir dir;
+    std::ofstream(dir / "file") << "not a folder";
+    const std::string top = Utf8FromPath(dir.Path());
+    const auto under = [&](std::initializer_list<std::string> levels) {
+        std::string path = top;
+        for (const std::string& level : levels) path += PathSeparator + level;
+        return path;
+    };
+    struct Case {
+        std::string Folder;
+        FolderLevels Levels;
+        std::string What;         // empty: made
+        std::string WindowWords;  // the window's, where they differ
+    };
+    const std::vector<Case> cases = {
+        {under({"one"}), FolderLevels::One, "", ""},
+        {under({"no", "out"}), FolderLevels::One, "Invalid filename",
+         "无法创建保存文件夹“" + under({"no", "out"}) + "”：上一级文件夹“" + under({"no"}) +
+             "”不存在，请手动创建文件夹。"},
+        {under({"no", "deeper", "out"}) + PathSeparator, FolderLevels::One, "Invalid filename",
+         "无法创建保存文件夹“" + under({"no", "deeper", "out"}) + PathSeparator + "”：上一级文件夹“" +
+             under({"no", "deeper"}) + "”不存在，请手动创建文件夹。"},
+        {under({"file", "out"}), FolderLevels::One, "Invalid filename",
+         "无法创建保存文件夹“" + under({"file", "out"}) + "”：“" + under({"file"}) +
+             "”是一个文件，不是文件夹。"},
+        {under({"a", "b", "c"}), FolderLevels::Every, "", ""},
+        {under({"a", "b", "d"}) + PathSeparator, FolderLevels::Every, "", ""},
+        {under({"file", "c", "d"}), FolderLevels::Every,
+         "cannot create the folder " + under({"file"}) + ": a file of that name is there", ""},
+        {under({"file"}), FolderLevels::Every,
+         "cannot create the folder " + under({"file"}) + ": a file of that name is there", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        try {
+            CreateOutputFolder(c.Folder, c.Levels);
+            EXPECT_EQ(c.What, "") << "made";
+            EXPECT_TRUE(fs::is_directory(PathFromUtf8(c.Folder)));
+        } catch (const FolderError& error) {
+            EXPECT_EQ(error.what(), c.What);
+            EXPECT_EQ(error.WindowWords(), c.WindowWords);
+        }
     }
+    EXPECT_FALSE(fs::exists(dir / "no"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "file"));
 }
 
 }  // namespace

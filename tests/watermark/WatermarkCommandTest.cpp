@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "WatermarkTestSupport.h"
 #include "files/Paths.h"
 #include "support/TestFonts.h"
@@ -260,11 +262,17 @@ TEST_F(WatermarkCommand, HelpNamesTheDefaultFontOfEachSystem) {
         EXPECT_NE(result.Output.find(words), std::string::npos) << words;
 }
 
+// The missing levels of --out are made; one that cannot be (a file is in the way) fails the run,
+// named, and leaves everything as it was.
 TEST_F(WatermarkCommand, AnOutputFolderThatCannotBeMadeFails) {
     test::SavePng(Filled(10, 10, Black), dir_ / "a.png");
+    std::ofstream(dir_ / "no") << "a file where a folder would have to be";
     const auto result = Run({"--mark", P("mark.png"), "--out", P("no/such/out"), P("a.png")});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+    EXPECT_NE(result.Errors.find("cannot create the folder " + P("no") + ": a file of that name is there"),
+              std::string::npos)
+        << result.Errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "no"));
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ struct Encoded {
 Encoded EncodeWhole(const ByteSource& source, const SizeRequest& size, int uprightFrom, int32_t quality,
                     const OutputSettings& output, const SizeBudget& budget, CarriedMetadata& metadata,
                     ProfileHandling profiles, DecodeNotes* notes) {
-    ScaledPicture scaled = ScaleForEncoding(source, size, DefaultScalingPath(), profiles, notes);
+    ScaledPicture scaled =
+        ScaleForEncoding(source, size, DefaultScalingPath(), profiles, notes,
+                         output.KeepsAlpha() ? AlphaHandling::Keep : AlphaHandling::OverWhite);
     if (uprightFrom != OrientationAsStored) scaled.Pixels = Oriented(scaled.Pixels, uprightFrom);
     const OutputCodec codec = CodecFor(output, scaled.CarriedProfile, metadata);
     if (!budget.On()) return {codec.Finish(codec.Candidates.Encode(scaled.Pixels, quality)), std::nullopt};

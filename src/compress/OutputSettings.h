@@ -13,6 +13,16 @@ enum class OutputFormat : uint8_t {
     Webp,  // lossy WebP through libwebp, named .webp
 };
 
+// Whether the format holds alpha: its writer then receives the scaled rows with their straight
+// alpha (AlphaHandling::Keep); the others are composed over white before scaling, as JPEG's are.
+constexpr bool KeepsAlpha(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Jpeg: return false;
+        case OutputFormat::Webp: return false;
+    }
+    return false;
+}
+
 struct OutputSettings {
     // A picture already within the size asked for keeps its own size (it is still re-encoded).
     bool NoEnlarge = false;
@@ -25,6 +35,8 @@ struct OutputSettings {
     StripMetadata Strip = StripMetadata::None;
     bool KeepDates = false;  // the output gets its source's modification (and creation) time
     OutputFormat Format = OutputFormat::Jpeg;
+
+    bool KeepsAlpha() const { return velquo::KeepsAlpha(Format); }
 
     bool operator==(const OutputSettings&) const = default;
     // Whether any choice differs from the program's own behaviour.

@@ -6,7 +6,6 @@
 #include "compress/CompressImage.h"
 #include "compress/RowsAhead.h"
 #include "compress/TargetGeometry.h"
-#include "imaging/geometry/AreaAverager.h"
 #include "imaging/formats/BmpRowReader.h"
 #include "imaging/formats/HeifRowReader.h"
 #include "imaging/formats/ImageDecoder.h"
@@ -14,9 +13,11 @@
 #include "imaging/formats/JpegRowWriter.h"
 #include "imaging/formats/PngHead.h"
 #include "imaging/formats/PngRowReader.h"
-#include "imaging/io/Status.h"
 #include "imaging/formats/TiffRowReader.h"
 #include "imaging/formats/WebpRowReader.h"
+#include "imaging/geometry/AreaAverager.h"
+#include "imaging/geometry/ResampleTranslucent.h"
+#include "imaging/io/Status.h"
 
 namespace velquo {
 
@@ -42,11 +43,18 @@ RowSink CroppedSink(const TargetGeometry& target, const RowSink& sink) {
 }
 
 // Rows of width × height from next(), scaled to the target size, cut to its part and handed to sink.
+// Opaque rows are area-averaged as they are; translucent ones weighed by their alpha
+// (TranslucentResampler), growing as the opaque ones grow.
 void ScaleRows(int width, int height, const TargetGeometry& target,
-               const std::function<const uint32_t*()>& next, const RowSink& sink) {
+               const std::function<const uint32_t*()>& next, const RowSink& sink, bool translucent = false) {
     const RowSink kept = CroppedSink(target, sink);
     if (width == target.Width && height == target.Height) {
         for (int y = 0; y < height; ++y) kept(next());
+        return;
+    }
+    if (translucent) {
+        TranslucentResampler resampler(width, height, target.Width, target.Height, kept, Growing::Coverage);
+        for (int y = 0; y < height; ++y) resampler.PushRow(next());
         return;
     }
     AreaAverager averager(width, height, target.Width, target.Height, kept);
@@ -76,28 +84,36 @@ void ScaleJpeg(std::span<const uint8_t> bytes, const SizeRequest& size, ScalingP
     if (notes && reader.Warnings() > 0) notes->Damaged = true;
 }
 
-// Rows from a PNG or BMP reader, composed over white, the decoder running ahead on its own thread.
+// Rows from a reader, composed over white unless the alpha is kept and the reader has any, the
+// decoder running ahead on its own thread.
 template <typename Reader>
-void ScaleRowsOf(Reader& reader, const SizeRequest& size, const SinkForTarget& sinkFor) {
+void ScaleRowsOf(Reader& reader, const SizeRequest& size, const SinkForTarget& sinkFor, AlphaHandling alpha) {
     const TargetGeometry target = TargetSize(reader.Width(), reader.Height(), size);
     const RowSink sink = sinkFor(target.CropWidth, target.CropHeight);
-    RowsAhead rows(reader.Width(), reader.Height(), [&reader](uint32_t* row) {
+    const bool translucent = alpha == AlphaHandling::Keep && reader.HasAlpha();
+    RowsAhead rows(reader.Width(), reader.Height(), [&reader, translucent](uint32_t* row) {
         reader.ReadRow(row);
-        ComposeOverWhite(row, reader.Width());
+        if (!translucent) ComposeOverWhite(row, reader.Width());
     });
     ScaleRows(
-        reader.Width(), reader.Height(), target, [&rows] { return rows.Next(); }, sink);
+        reader.Width(), reader.Height(), target, [&rows] { return rows.Next(); }, sink, translucent);
+}
+
+bool AnyTranslucent(const Raster& raster) {
+    return std::any_of(raster.Pixels.begin(), raster.Pixels.end(),
+                       [](uint32_t p) { return AlphaOf(p) != 255; });
 }
 
 void ScaleDecoded(std::span<const uint8_t> bytes, const SizeRequest& size, const SinkForTarget& sinkFor,
-                  DecodeNotes* notes) {
+                  DecodeNotes* notes, AlphaHandling alpha) {
     Raster source = DecodeImage(bytes, notes);
-    ComposeOverWhite(source);
+    const bool translucent = alpha == AlphaHandling::Keep && AnyTranslucent(source);
+    if (!translucent) ComposeOverWhite(source);
     const TargetGeometry target = TargetSize(source.Width, source.Height, size);
     int y = 0;
     ScaleRows(
         source.Width, source.Height, target, [&] { return source.Row(y++); },
-        sinkFor(target.CropWidth, target.CropHeight));
+        sinkFor(target.CropWidth, target.CropHeight), translucent);
 }
 
 // sinkFor's rows rendered by the plan's row step on their way, when it has one.
@@ -160,35 +176,36 @@ ColourPlan PlanHeldColour(const HeldBytes& held, ProfileHandling profiles) {
 }
 
 void Scale(const ByteSource& source, HeldBytes& held, const SizeRequest& size, ScalingPath path,
-           const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr) {
+           const ColourPlan& colour, const SinkForTarget& sinkFor, DecodeNotes* notes = nullptr,
+           AlphaHandling alpha = AlphaHandling::OverWhite) {
     const SinkForTarget sinks = RenderingSinks(colour, sinkFor);
     switch (held.Format) {
         case ImageFormat::Jpeg: ScaleJpeg(held.Bytes, size, path, colour, sinks, notes); return;
         case ImageFormat::Png: {
             PngRowReader reader(source);
-            ScaleRowsOf(reader, size, sinks);
+            ScaleRowsOf(reader, size, sinks, alpha);
             return;
         }
         case ImageFormat::Bmp:
             if (held.Bmp) {
-                ScaleRowsOf(*held.Bmp, size, sinks);
+                ScaleRowsOf(*held.Bmp, size, sinks, alpha);
                 // The decoding thread has ended with the rows: what it met can be read here.
                 if (notes && held.Bmp->Damaged()) notes->Damaged = true;
                 return;
             }
             break;
         case ImageFormat::Heif:
-            ScaleRowsOf(*held.Heif, size, sinks);
+            ScaleRowsOf(*held.Heif, size, sinks, alpha);
             if (notes && held.Heif->Damaged()) notes->Damaged = true;
             return;
         case ImageFormat::Tiff:
             if (colour.CmykRows) held.Tiff->RenderCmykThrough(colour.CmykRows);
-            ScaleRowsOf(*held.Tiff, size, sinks);
+            ScaleRowsOf(*held.Tiff, size, sinks, alpha);
             return;
-        case ImageFormat::WebP: ScaleRowsOf(*held.Webp, size, sinks); return;
+        case ImageFormat::WebP: ScaleRowsOf(*held.Webp, size, sinks, alpha); return;
         default: break;
     }
-    ScaleDecoded(held.Bytes, size, sinks, notes);
+    ScaleDecoded(held.Bytes, size, sinks, notes, alpha);
 }
 
 std::atomic<ScalingPath> defaultPath{ScalingPath::ShrinkOnLoad};
@@ -232,7 +249,7 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
 }
 
 ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size, ScalingPath path,
-                               ProfileHandling profiles, DecodeNotes* notes) {
+                               ProfileHandling profiles, DecodeNotes* notes, AlphaHandling alpha) {
     HeldBytes held = Hold(source);
     ColourPlan colour = PlanHeldColour(held, profiles);
     ScaledPicture scaled;
@@ -244,7 +261,7 @@ ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size
             return
                 [&](const uint32_t* row) { std::copy_n(row, scaled.Pixels.Width, scaled.Pixels.Row(y++)); };
         },
-        notes);
+        notes, alpha);
     scaled.CarriedProfile = std::move(colour.CarriedProfile);
     return scaled;
 }

@@ -6,7 +6,8 @@
 // (shrink-on-load); the area averaging then makes the exact target size. A PNG is decoded row by
 // row the same way (an interlaced one whole, within the decoders' allowance), and so is a BMP
 // (BmpRowReader: palette, 16-, 24- and 32-bit, bit fields, run-length coded), each row composed
-// over white and read from the file as it is needed; the kinds it refuses (embedded JPEG or PNG,
+// over white (or, for an output that holds alpha, kept with its alpha) and read from the file as
+// it is needed; the kinds it refuses (embedded JPEG or PNG,
 // other headers) fail. A TIFF is read a strip or a row of tiles at a time as the rows
 // need it; a HEIF (HEIC, AVIF) and a WebP, which their libraries decode whole, give their rows from
 // one decode within the decoders' allowance. At the source's own size nothing is averaged and the
@@ -66,6 +67,13 @@ std::vector<uint8_t> CompressPicture(std::span<const uint8_t> bytes, int32_t qua
                                      ProfileHandling profiles = ProfileHandling::Carry,
                                      DecodeNotes* notes = nullptr);
 
+// What becomes of a picture's alpha on its way to the encoder.
+enum class AlphaHandling : uint8_t {
+    OverWhite,  // composed over white before scaling: the rows come out opaque (JPEG's rule)
+    Keep,       // kept as straight alpha, scaled weighed by it (TranslucentResampler); a source
+                // without alpha gives the rows OverWhite gives
+};
+
 // A picture scaled to its target, held whole to be encoded more than once, with the profile its
 // output carries.
 struct ScaledPicture {
@@ -75,7 +83,7 @@ struct ScaledPicture {
 
 // The rows CompressPicture would encode, from the same decoding, averaging and colour steps, held
 // in a raster; it throws as CompressPicture does. EncodeJpeg of the result at a quality gives
-// CompressPicture's bytes at that quality.
+// CompressPicture's bytes at that quality. With AlphaHandling::Keep a source's alpha stays.
 ScaledPicture ScaleForEncoding(const ByteSource& source, Sizing sizeMode, int32_t sizeValue,
                                ScalingPath path = DefaultScalingPath(),
                                ProfileHandling profiles = ProfileHandling::Carry,
@@ -84,7 +92,7 @@ ScaledPicture ScaleForEncoding(const ByteSource& source, Sizing sizeMode, int32_
 ScaledPicture ScaleForEncoding(const ByteSource& source, const SizeRequest& size,
                                ScalingPath path = DefaultScalingPath(),
                                ProfileHandling profiles = ProfileHandling::Carry,
-                               DecodeNotes* notes = nullptr);
+                               DecodeNotes* notes = nullptr, AlphaHandling alpha = AlphaHandling::OverWhite);
 
 // The same picture scaled but not encoded (for measuring the paths against each other).
 Raster ScalePicture(std::span<const uint8_t> bytes, Sizing sizeMode, int32_t sizeValue, ScalingPath path,

@@ -7,6 +7,8 @@
 #include "imaging/geometry/AngleTrig.h"
 #include "imaging/geometry/ResampleTranslucent.h"
 #include "imaging/geometry/Rotate.h"
+#include "imaging/geometry/Stretch.h"
+#include "support/TestSupport.h"
 
 namespace velquo {
 namespace {
@@ -55,6 +57,24 @@ TEST(ResampleTranslucent, GrowingIsSmoothAndStaysInRange) {
         previous = level;
     }
     EXPECT_GT(levels, 6) << "a ramp, not a step";
+}
+
+// Grown by coverage, an opaque picture comes out as the opaque pictures' area averaging makes it,
+// to the rounding of floating point, both growing and shrinking; a transparent one stays so.
+TEST(ResampleTranslucent, CoverageGrowthIsTheAreaAveraging) {
+    const Raster pattern = test::TestPattern(13, 9);
+    for (const auto& [w, h] : {std::pair{40, 25}, std::pair{6, 30}, std::pair{13, 9}}) {
+        SCOPED_TRACE(w);
+        const Raster grown = ResampleTranslucent(pattern, w, h, Growing::Coverage);
+        const Raster stretched = StretchArea(pattern, w, h);
+        for (size_t i = 0; i < grown.Pixels.size(); ++i)
+            for (const int shift : {0, 8, 16, 24})
+                EXPECT_LE(std::abs(static_cast<int>(grown.Pixels[i] >> shift & 0xFF) -
+                                   static_cast<int>(stretched.Pixels[i] >> shift & 0xFF)),
+                          shift == 24 ? 0 : 1);
+    }
+    for (const uint32_t p : ResampleTranslucent(Raster(5, 5, 0x00123456u), 17, 3, Growing::Coverage).Pixels)
+        EXPECT_EQ(AlphaOf(p), 0u);
 }
 
 TEST(Rotate, QuarterTurnsMovePixelsExactly) {

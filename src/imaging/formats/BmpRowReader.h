@@ -59,6 +59,9 @@ public:
     // palette's first colour, or opaque black.
     void ReadRow(uint32_t* row);
 
+    // Whether the pixels carry alpha (32-bit with an alpha byte, or an alpha bit field).
+    bool HasAlpha() const { return hasAlpha_; }
+
     // Whether a row so far was missing from the file (cut short), and filled in.
     bool Damaged() const { return damaged_; }
 

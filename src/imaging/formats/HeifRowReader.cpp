@@ -195,6 +195,10 @@ void HeifRowReader::Open(const ByteSource& source) {
     nclx_ = NclxOf(s.Handle);
 }
 
+bool HeifRowReader::HasAlpha() const {
+    return session_->HasAlpha;
+}
+
 size_t HeifRowReader::WholePictureBytes() const {
     const int bits = heif_image_handle_get_luma_bits_per_pixel(session_->Handle);
     const size_t sampleBytes = bits > 8 ? 2 : 1;

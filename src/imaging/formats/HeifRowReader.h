@@ -44,6 +44,9 @@ public:
     // The memory the decode holds for the whole picture (the codec's planes and the 8-bit copy).
     size_t WholePictureBytes() const;
 
+    // Whether the primary image has an alpha plane.
+    bool HasAlpha() const;
+
     // Whether the codec reported damaged data it decoded around (after the first row).
     bool Damaged() const { return damaged_; }
 

@@ -85,7 +85,7 @@ extern "C" void ReadFromSource(png_structp png, png_bytep out, size_t length) {
 // Guarded steps: each returns false when libpng raised an error. No C++ object lives in them, so
 // the longjmp out of libpng skips no destructor.
 bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* interlace,
-                     int* storedBitsPerPixel) {
+                     int* storedBitsPerPixel, bool* hasAlpha) {
     if (setjmp(png_jmpbuf(s->Png))) return false;
     png_set_read_fn(s->Png, s, ReadFromSource);
     // No limit on a side below the raster budget's own (libpng's default refuses over a million).
@@ -101,7 +101,9 @@ bool GuardedReadInfo(Session* s, png_uint_32* width, png_uint_32* height, int* i
     // To 8-bit RGBA, alpha last, as Qt's reader delivers it.
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->Png);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s->Png);
-    if (png_get_valid(s->Png, s->Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->Png);
+    const bool transparency = png_get_valid(s->Png, s->Info, PNG_INFO_tRNS) != 0;
+    if (transparency) png_set_tRNS_to_alpha(s->Png);
+    *hasAlpha = transparency || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
     if (bitDepth == 16) png_set_scale_16(s->Png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(s->Png);
@@ -153,18 +155,20 @@ void PngRowReader::Open(const ByteSource& source) {
     png_uint_32 width = 0, height = 0;
     int interlace = PNG_INTERLACE_NONE;
     int storedBitsPerPixel = 0;
+    bool hasAlpha = false;
     // The size is checked from the header itself first: a bomb is too large before it is invalid.
     const std::vector<uint8_t> bytes = ReadBytes(source, 0, 24);
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
         const auto be32 = [&](size_t at) { return int64_t{ReadBig32(bytes, at)}; };
         if (be32(16) > 0 && be32(20) > 0) CheckRasterBudget(be32(16), be32(20));
     }
-    if (!GuardedReadInfo(&s, &width, &height, &interlace, &storedBitsPerPixel)) Fail();
+    if (!GuardedReadInfo(&s, &width, &height, &interlace, &storedBitsPerPixel, &hasAlpha)) Fail();
     CheckRasterBudget(width, height);
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     interlaced_ = interlace != PNG_INTERLACE_NONE;
     storedBitsPerPixel_ = storedBitsPerPixel;
+    hasAlpha_ = hasAlpha;
 }
 
 PngRowReader::~PngRowReader() = default;

@@ -32,6 +32,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Interlaced() const { return interlaced_; }
+    // Whether the rows can hold alpha below 255: an alpha channel or a tRNS chunk.
+    bool HasAlpha() const { return hasAlpha_; }
 
     // The next row, Width() words. Data that ends early or is damaged throws
     // ImagingError(GenericError) at the row it spoils, having cost no more than the rows before it.
@@ -61,6 +63,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool interlaced_ = false;
+    bool hasAlpha_ = false;
     int storedBitsPerPixel_ = 0;  // as the file stores them, before expansion to 32 bits
     int rowsRead_ = 0;
 };

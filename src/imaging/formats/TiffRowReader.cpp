@@ -172,6 +172,10 @@ void TiffRowReader::CheckStripSizes() const {
     }
 }
 
+bool TiffRowReader::HasAlpha() const {
+    return session_->Image.alpha != 0 && !cmykTransform_;
+}
+
 size_t TiffRowReader::WholePictureBytes() const {
     const size_t rowBytes = static_cast<size_t>(storedWidth_) * 4;
     if (orientation_ != OrientationAsStored) return 2 * rowBytes * static_cast<size_t>(storedHeight_);

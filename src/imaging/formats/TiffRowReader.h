@@ -43,6 +43,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Orientation() const { return orientation_; }
+    // Whether the rows carry alpha (an extra sample that libtiff reads as alpha).
+    bool HasAlpha() const;
 
     // The next row, Width() words. A strip or tile that cannot be read or decoded throws
     // ImagingError(GenericError) with libtiff's reason, having cost no more than the rows before it.

@@ -79,12 +79,15 @@ WebpRowReader::WebpRowReader(std::span<const uint8_t> bytes)
     if (width_ <= 0 || height_ <= 0) Fail("the picture has no size");
     CheckRasterBudget(width_, height_);
     CheckCodedPixels("WebP", width_, height_, bytes.size());
-    animated_ = (WebPDemuxGetI(session_->Demux, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG) != 0;
+    const uint32_t flags = WebPDemuxGetI(session_->Demux, WEBP_FF_FORMAT_FLAGS);
+    animated_ = (flags & ANIMATION_FLAG) != 0;
+    hasAlpha_ = (flags & ALPHA_FLAG) != 0;
     if (!animated_) {
         WebPBitstreamFeatures features;
         const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
         if (status != VP8_STATUS_OK) Fail(StatusWords(status));
         lossless_ = features.format == 2;
+        hasAlpha_ = hasAlpha_ || features.has_alpha != 0;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Animated() const { return animated_; }
+    // Whether the picture (or an animation's canvas) can hold alpha below 255.
+    bool HasAlpha() const { return hasAlpha_; }
 
     // The next row, Width() 0xAARRGGBB words with straight alpha. The first call decodes the
     // picture; damaged data throws ImagingError(GenericError) with libwebp's reason.
@@ -62,6 +64,7 @@ private:
     int height_ = 0;
     bool animated_ = false;
     bool lossless_ = false;
+    bool hasAlpha_ = false;
     int rowsRead_ = 0;
 };
 

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "imaging/geometry/AreaAverager.h"
-#include "imaging/geometry/Translucent.h"
 
 namespace velquo {
 
 namespace {
 
-// The source pixels one target pixel is made of, with weights adding up to one.
-struct Contribution {
-    int First = 0;
-    std::vector<float> Weights;
-};
+using Contribution = TranslucentResampler::Contribution;
 
 // The Mitchell–Netravali cubic with B = C = 1/3.
 double Mitchell(double x) {
@@ -25,9 +19,9 @@ double Mitchell(double x) {
     return 0;
 }
 
-std::vector<Contribution> Contributions(int sourceLength, int targetLength) {
+std::vector<Contribution> Contributions(int sourceLength, int targetLength, Growing growing) {
     std::vector<Contribution> result(static_cast<size_t>(targetLength));
-    if (targetLength <= sourceLength) {
+    if (targetLength <= sourceLength || growing == Growing::Coverage) {
         const std::vector<AreaAverager::Span> spans = AreaAverager::CoverageSpans(sourceLength, targetLength);
         for (size_t t = 0; t < spans.size(); ++t) {
             result[t].First = spans[t].First;
@@ -57,37 +51,74 @@ std::vector<Contribution> Contributions(int sourceLength, int targetLength) {
     return result;
 }
 
-PremultipliedPixel Weighed(const PremultipliedPixel* pixels, ptrdiff_t step, const Contribution& c) {
+PremultipliedPixel Weighed(const PremultipliedPixel* pixels, const Contribution& c) {
     PremultipliedPixel sum;
-    const PremultipliedPixel* p = pixels + c.First * step;
-    for (const float w : c.Weights) {
-        sum.AddWeighted(*p, w);
-        p += step;
-    }
+    const PremultipliedPixel* p = pixels + c.First;
+    for (const float w : c.Weights) sum.AddWeighted(*p++, w);
     return sum;
 }
 
 }  // namespace
 
-Raster ResampleTranslucent(const Raster& raster, int width, int height) {
-    CheckRasterBudget(width, height);
-    const std::vector<Contribution> across = Contributions(raster.Width, width);
-    const std::vector<Contribution> down = Contributions(raster.Height, height);
+TranslucentResampler::TranslucentResampler(int sourceWidth, int sourceHeight, int targetWidth,
+                                           int targetHeight, RowSink sink, Growing growing)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      targetWidth_(targetWidth),
+      targetHeight_(targetHeight),
+      sink_(std::move(sink)),
+      across_(Contributions(sourceWidth, targetWidth, growing)),
+      down_(Contributions(sourceHeight, targetHeight, growing)),
+      premultiplied_(static_cast<size_t>(sourceWidth)),
+      out_(static_cast<size_t>(targetWidth)) {
+    CheckRasterBudget(targetWidth, targetHeight);
+}
 
-    // Across first, a source row at a time, into rows of the target's width; only those are held
-    // premultiplied, never the whole source.
-    std::vector<PremultipliedPixel> row(static_cast<size_t>(raster.Width));
-    std::vector<PremultipliedPixel> wide(static_cast<size_t>(width) * raster.Height);
-    for (int y = 0; y < raster.Height; ++y) {
-        std::transform(raster.Row(y), raster.Row(y) + raster.Width, row.begin(),
-                       [](uint32_t p) { return Premultiplied(p); });
-        PremultipliedPixel* out = wide.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = Weighed(row.data(), 1, across[static_cast<size_t>(x)]);
+void TranslucentResampler::PushRow(const uint32_t* row) {
+    if (sourceRow_ >= sourceHeight_) return;
+    const int j = sourceRow_++;
+    // Across first, into a row of the target's width, held while target rows still need it.
+    std::transform(row, row + sourceWidth_, premultiplied_.begin(),
+                   [](uint32_t p) { return Premultiplied(p); });
+    std::vector<PremultipliedPixel> wide;
+    if (!spare_.empty()) {
+        wide = std::move(spare_.back());
+        spare_.pop_back();
     }
+    wide.resize(static_cast<size_t>(targetWidth_));
+    for (int x = 0; x < targetWidth_; ++x)
+        wide[static_cast<size_t>(x)] = Weighed(premultiplied_.data(), across_[static_cast<size_t>(x)]);
+    held_.push_back(std::move(wide));
+
+    // Down: every target row this source row completes, its source rows weighed from the top.
+    while (nextRow_ < targetHeight_ && down_[static_cast<size_t>(nextRow_)].Last() <= j) {
+        const Contribution& c = down_[static_cast<size_t>(nextRow_)];
+        for (int x = 0; x < targetWidth_; ++x) {
+            PremultipliedPixel sum;
+            for (size_t k = 0; k < c.Weights.size(); ++k)
+                sum.AddWeighted(held_[static_cast<size_t>(c.First - heldFirst_) + k][static_cast<size_t>(x)],
+                                c.Weights[k]);
+            out_[static_cast<size_t>(x)] = StraightFrom(sum);
+        }
+        sink_(out_.data());
+        ++nextRow_;
+    }
+    // Rows no target row still to come reaches are let go.
+    const int needed = nextRow_ < targetHeight_ ? down_[static_cast<size_t>(nextRow_)].First : sourceHeight_;
+    while (heldFirst_ < needed && !held_.empty()) {
+        spare_.push_back(std::move(held_.front()));
+        held_.pop_front();
+        ++heldFirst_;
+    }
+}
+
+Raster ResampleTranslucent(const Raster& raster, int width, int height, Growing growing) {
     Raster target(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            target.At(x, y) = StraightFrom(Weighed(wide.data() + x, width, down[static_cast<size_t>(y)]));
+    int y = 0;
+    TranslucentResampler resampler(
+        raster.Width, raster.Height, width, height,
+        [&](const uint32_t* row) { std::copy_n(row, width, target.Row(y++)); }, growing);
+    for (int row = 0; row < raster.Height; ++row) resampler.PushRow(raster.Row(row));
     return target;
 }
 

@@ -43,7 +43,8 @@ OutputFormat ReadFormat(const ParsedArguments& parsed) {
     const std::optional<std::string> to = parsed.Get("--to");
     if (!to || *to == "jpg" || *to == "jpeg") return OutputFormat::Jpeg;
     if (*to == "webp") return OutputFormat::Webp;
-    throw UsageError("--to takes jpg or webp, not \"" + *to + "\"");
+    if (*to == "png") return OutputFormat::Png;
+    throw UsageError("--to takes jpg, webp or png, not \"" + *to + "\"");
 }
 
 }  // namespace
@@ -98,9 +99,11 @@ MoreCompressChoices ReadMoreCompressOptions(const ParsedArguments& parsed) {
     output.Strip = ReadStrip(parsed);
     output.KeepDates = parsed.Has("--keep-dates");
     output.Format = ReadFormat(parsed);
-    if (output.Format == OutputFormat::Webp && (output.Progressive || output.OptimizeCoding))
+    if (output.Format != OutputFormat::Jpeg && (output.Progressive || output.OptimizeCoding))
         throw UsageError(std::string(output.Progressive ? "--progressive" : "--optimize") +
-                         " codes JPEG output; WebP (--to webp) has no such choice");
+                         " codes JPEG output; " +
+                         (output.Format == OutputFormat::Webp ? "WebP (--to webp)" : "PNG (--to png)") +
+                         " has no such choice");
     return more;
 }
 

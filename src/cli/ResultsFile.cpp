@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 #include <webp/decode.h>
 
@@ -11,6 +12,7 @@
 #include "files/FileOpen.h"
 #include "files/Paths.h"
 #include "imaging/formats/JpegFrame.h"
+#include "imaging/io/ByteOrder.h"
 #include "imaging/io/ByteSource.h"
 #include "imaging/io/Status.h"
 
@@ -108,6 +110,11 @@ std::optional<PixelSize> OutputPixelSize(const std::string& path) {
     if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
         if (!WebPGetInfo(reinterpret_cast<const uint8_t*>(head), got, &width, &height)) return std::nullopt;
         return PixelSize{width, height};
+    }
+    if (got >= 24 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+        std::memcmp(head + 12, "IHDR", 4) == 0) {
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(head), got);
+        return PixelSize{static_cast<int>(ReadBig32(bytes, 16)), static_cast<int>(ReadBig32(bytes, 20))};
     }
     return JpegPixelSize(path);
 }

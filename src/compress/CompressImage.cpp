@@ -9,6 +9,7 @@
 #include "files/FileIo.h"
 #include "files/Paths.h"
 #include "imaging/formats/JpegWriter.h"
+#include "imaging/formats/PngWriter.h"
 #include "imaging/formats/WebpWriter.h"
 #include "imaging/geometry/Orientation.h"
 #include "imaging/io/ByteSource.h"
@@ -41,6 +42,14 @@ OutputCodec CodecFor(const OutputSettings& output, std::span<const uint8_t> prof
                      return EncodeWebp(raster, quality, WebpMetadata{profile, blocks.Exif, blocks.Xmp});
                  },
                  WebpImageBytes},
+                [](std::vector<uint8_t> encoded) { return encoded; }};
+    if (output.Format == OutputFormat::Png)
+        return {{[profile, &metadata](const Raster& raster, int) {
+                     const CarriedMetadata::ContainerBlocks blocks =
+                         metadata.ForContainer(raster.Width, raster.Height);
+                     return EncodePng(raster, PngMetadata{profile, blocks.Exif, blocks.Xmp});
+                 },
+                 PngImageBytes},
                 [](std::vector<uint8_t> encoded) { return encoded; }};
     return {JpegCandidates(profile, JpegSettingsFor(output, 0)),
             [&metadata](std::vector<uint8_t> encoded) { return metadata.Apply(encoded); }};
@@ -105,9 +114,10 @@ PictureWritten CompressImageAs(const std::string& sourcePath, const std::string&
     const FileByteSource source(PathFromUtf8(sourcePath));
     CarriedMetadata metadata(sourcePath, output.Strip);
     const int orientation = metadata.Orientation();
-    // Without EXIF nothing tells a viewer to turn the rows, and WebP's viewers often do not look.
+    // Without EXIF nothing tells a viewer to turn the rows, and WebP's and PNG's viewers often do
+    // not look.
     const bool upright = orientation != OrientationAsStored &&
-                         (output.Strip == StripMetadata::All || output.Format == OutputFormat::Webp);
+                         (output.Strip == StripMetadata::All || !ViewersHeedOrientation(output.Format));
     if (upright) metadata.MarkUpright();
     SizeRequest request = size;
     request.NoEnlarge = output.NoEnlarge;

@@ -51,7 +51,9 @@ std::string CompressOutputPath(std::string_view sourcePath, std::string_view out
     std::string path(outputDir);
     path += base;
     path += UnpackText(packed::CompressSuffix);
-    path += format == OutputFormat::Webp ? std::string_view(".webp") : extension;
+    path += format == OutputFormat::Webp  ? std::string_view(".webp")
+            : format == OutputFormat::Png ? std::string_view(".png")
+                                          : extension;
     return path;
 }
 

@@ -11,6 +11,7 @@ namespace velquo {
 enum class OutputFormat : uint8_t {
     Jpeg,  // the program's own: baseline JPEG, named .jpg (or the source's .jpeg spelling)
     Webp,  // lossy WebP through libwebp, named .webp
+    Png,   // PNG through libpng, named .png: lossless, or a palette when asked
 };
 
 // Whether the format holds alpha: its writer then receives the scaled rows with their straight
@@ -19,8 +20,15 @@ constexpr bool KeepsAlpha(OutputFormat format) {
     switch (format) {
         case OutputFormat::Jpeg: return false;
         case OutputFormat::Webp: return false;
+        case OutputFormat::Png: return true;
     }
     return false;
+}
+
+// Whether the format's viewers turn a picture as its EXIF orientation says. Where they may not
+// (WebP, PNG), the pixels are written upright and the EXIF carried says orientation 1.
+constexpr bool ViewersHeedOrientation(OutputFormat format) {
+    return format == OutputFormat::Jpeg;
 }
 
 struct OutputSettings {

@@ -200,7 +200,7 @@ TEST(VelquoSizes, OneSizeOptionARun) {
         {{"--width", "0"}, "--width needs a whole number from 1 to 65500"},
         {{"--height", "tall"}, "--height needs a whole number from 1 to 65500"},
         {{"--strip", "exif"}, "--strip takes gps or all"},
-        {{"--to", "png"}, "--to takes jpg or webp"},
+        {{"--to", "gif"}, "--to takes jpg, webp or png"},
         {{"--to", "webp", "--progressive"}, "--progressive codes JPEG output"},
         {{"--to", "webp", "--optimize"}, "--optimize codes JPEG output"},
         {{"--no-enlarge=yes"}, "--no-enlarge takes no value"},

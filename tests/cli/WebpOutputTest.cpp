@@ -89,15 +89,8 @@ TEST(VelquoWebp, CarriesExifAndProfileAndTurnsPicturesUpright) {
     const std::vector<uint8_t> profile = test::ReadProfileOrSkip(test::AdobeRgbProfilePath);
     if (profile.empty()) GTEST_SKIP() << "colord-data's profiles are not installed";
     test::TempDir dir;
-    const Raster stored = test::TestPattern(400, 300, 6);
     const fs::path phone = dir / "phone.jpg";
-    test::WriteBytes(phone, test::WithExifOrientation(EncodeJpeg(stored, {95, false}), 6, 400, 300));
-    const fs::path icc = dir / "profile.icc";
-    test::WriteBytes(icc, profile);
-    ASSERT_EQ(test::RunProgram({"exiftool", "-q", "-overwrite_original", "-Make=Phone",
-                                "-ICC_Profile<=" + icc.string(), phone.string()})
-                  .ExitCode,
-              0);
+    test::WritePhoneJpeg(phone, test::TestPattern(400, 300, 6), profile);
 
     struct Case {
         const char* Asked;

@@ -25,7 +25,7 @@ Raster Logo() {
 }
 
 Raster Scaled(const std::vector<uint8_t>& file, int percent, AlphaHandling alpha) {
-    return ScaleForEncoding(MemoryByteSource(file), SizeRequest{SizeByPercent, percent}, ScalingPath::Exact,
+    return ScaleForEncoding(MemoryByteSource(file), SizeRequest{Sizing::Percent, percent}, ScalingPath::Exact,
                             ProfileHandling::Carry, nullptr, alpha)
         .Pixels;
 }

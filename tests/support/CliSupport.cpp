@@ -9,6 +9,7 @@
 
 #include "files/FileIo.h"
 #include "files/Paths.h"
+#include "exif/ExifBuilder.h"
 #include "imaging/formats/JpegWriter.h"
 #include "support/MeasuredRun.h"
 
@@ -64,6 +65,18 @@ std::filesystem::path OnlyPicture(const std::filesystem::path& folder) {
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height) {
     WriteFileAtomically(path,
                         EncodeJpeg(TestPattern(width, height, static_cast<uint32_t>(width)), {90, false}));
+}
+
+void WritePhoneJpeg(const std::filesystem::path& path, const Raster& stored, const std::vector<uint8_t>& profile) {
+    WriteBytes(path, WithExifOrientation(EncodeJpeg(stored, {95, false}), 6, static_cast<uint32_t>(stored.Width),
+                                         static_cast<uint32_t>(stored.Height)));
+    const std::filesystem::path icc = path.string() + ".icc";
+    WriteBytes(icc, profile);
+    EXPECT_EQ(RunProgram({"exiftool", "-q", "-overwrite_original", "-Make=Phone", "-ICC_Profile<=" + icc.string(),
+                          path.string()})
+                  .ExitCode,
+              0);
+    std::filesystem::remove(icc);
 }
 
 namespace {

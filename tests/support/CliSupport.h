@@ -38,6 +38,11 @@ std::filesystem::path OnlyPicture(const std::filesystem::path& folder);
 // A small JPEG of busy made-up content.
 void WriteTestJpeg(const std::filesystem::path& path, int width, int height);
 
+// A phone's portrait photo: stored at quality 95 with EXIF orientation 6 and its stored size, and,
+// put in by exiftool, Make "Phone" and profile as its ICC profile. Fails the test when exiftool
+// does not take them.
+void WritePhoneJpeg(const std::filesystem::path& path, const Raster& stored, const std::vector<uint8_t>& profile);
+
 // A GBK file turned into UTF-8 by the system's own converter (iconv; on Windows code page 936);
 // fails the test when the file is no GBK.
 std::string DecodedGbk(const std::filesystem::path& file);

@@ -29,6 +29,58 @@ std::vector<uint8_t> EncodePng(const Raster& raster) {
     return bytes;
 }
 
+std::vector<uint8_t> EncodePng16(const Raster& raster, bool alpha) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> bytes;
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(raster.Width), static_cast<png_uint_32>(raster.Height),
+                 16, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row;
+    for (int y = 0; y < raster.Height; ++y) {
+        row.clear();
+        for (int x = 0; x < raster.Width; ++x) {
+            const uint32_t pixel = raster.At(x, y);
+            const uint32_t channels[4] = {RedOf(pixel), GreenOf(pixel), BlueOf(pixel), AlphaOf(pixel)};
+            for (int c = 0; c < (alpha ? 4 : 3); ++c) {
+                row.push_back(static_cast<uint8_t>(channels[c]));
+                row.push_back(static_cast<uint8_t>(channels[c]));
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+Raster DecodePngWithLibpng(const std::vector<uint8_t>& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        ADD_FAILURE() << image.message;
+        return {};
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        ADD_FAILURE() << image.message;
+        return {};
+    }
+    Raster raster(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (size_t i = 0; i < raster.Pixels.size(); ++i)
+        raster.Pixels[i] = MakeArgb(bytes[4 * i + 3], bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]);
+    return raster;
+}
+
 std::vector<uint8_t> EncodeBmp(const Raster& raster) {
     const uint32_t stride = (static_cast<uint32_t>(raster.Width) * 3 + 3) & ~3u;
     const uint32_t dataSize = stride * static_cast<uint32_t>(raster.Height);
